@@ -1,0 +1,77 @@
+#include "CommandLineSplit.h"
+
+namespace {
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Reads the program's path from the start of the line; returns where its reading stopped.
+std::size_t ReadProgramName(const std::string& line, std::string& name) {
+    std::size_t i = 0;
+    bool quoted = false;
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (IsBlank(c) && !quoted) {
+            break;
+        } else {
+            name += c;
+        }
+    }
+    return i;
+}
+} // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+    std::vector<std::string> arguments;
+    if (line.empty()) {
+        return arguments;
+    }
+    std::string current;
+    std::size_t i = ReadProgramName(line, current);
+    arguments.push_back(current);
+
+    const std::size_t n = line.size();
+    while (true) {
+        while (i < n && IsBlank(line[i])) {
+            ++i;
+        }
+        if (i == n) {
+            break;
+        }
+        current.clear();
+        bool quoted = false;
+        while (i < n && (quoted || !IsBlank(line[i]))) {
+            if (line[i] == '\\') {
+                std::size_t backslashes = 0;
+                while (i < n && line[i] == '\\') {
+                    ++backslashes;
+                    ++i;
+                }
+                if (i < n && line[i] == '"') {
+                    current.append(backslashes / 2, '\\');
+                    if (backslashes % 2 == 1) {
+                        current += '"';
+                        ++i;
+                    }
+                } else {
+                    current.append(backslashes, '\\');
+                }
+            } else if (line[i] == '"') {
+                if (quoted && i + 1 < n && line[i + 1] == '"') {
+                    current += '"';
+                    i += 2;
+                } else {
+                    quoted = !quoted;
+                    ++i;
+                }
+            } else {
+                current += line[i];
+                ++i;
+            }
+        }
+        arguments.push_back(current);
+    }
+    return arguments;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// The command lines of the game client and of the dedicated server.
+
+#include "LaunchSettings.h"
+
+#include <string>
+
+// The game client's line, from the resolution row, the window mode and the detail row.
+std::string GameCommandLine(const LaunchSettings& settings);
+
+// The dedicated server's line, from the players text, the server name and the password.
+std::string ServerCommandLine(const LaunchSettings& settings);
