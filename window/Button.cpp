@@ -1,6 +1,9 @@
 #include "Button.h"
 
+#include "SystemColours.h"
+
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyleOptionButton>
 
 TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
@@ -10,8 +13,10 @@ TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption,
 
 void TButton::initStyleOption(QStyleOptionButton* option) const {
     QPushButton::initStyleOption(option);
+    // The default button's dark frame goes around a bevel one pixel smaller.
     if (hasFocus())
-        option->features |= QStyleOptionButton::DefaultButton;
+        option->features |=
+            QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton;
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
@@ -35,4 +40,14 @@ void TButton::focusInEvent(QFocusEvent* event) {
 void TButton::focusOutEvent(QFocusEvent* event) {
     QPushButton::focusOutEvent(event);
     update();
+}
+
+void TButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    if (hasFocus()) {
+        // The style leaves the frame's last column and row out; the frame takes the whole edge.
+        QPainter painter(this);
+        painter.setPen(SystemColour(clWindowFrame));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
