@@ -20,6 +20,14 @@ QPalette MakeClassicPalette() {
     // The standard palette paints the outer dark edge and the text in the same black; the dark
     // shadow of the classic scheme keeps window frames apart from text.
     palette.setColor(QPalette::Shadow, QColor(0x40, 0x40, 0x40));
+    // Every role set by hand, so that none falls back to the desktop's colours.
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            palette.setBrush(g, r, palette.brush(g, r));
+        }
+    }
     return palette;
 }
 

@@ -206,6 +206,13 @@ void LayoutTest::colours() {
         seen.insert(SystemColour(colour).rgb());
     QCOMPARE(seen.size(), named.size());
 
+    // The whole application paints with the classic palette, whatever the desktop's theme.
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        QCOMPARE(QApplication::palette().color(r), ClassicPalette().color(r));
+    }
+    QCOMPARE(QApplication::style()->name().toLower(), QString("windows"));
+
     QCOMPARE(ColourFromNumber(43648), QColor("#80AA00"));
     QCOMPARE(form->palette().color(QPalette::Window), QColor("#80AA00"));
     for (const TComboBox* list : {form->ComboBox1, form->ComboBox3}) {
