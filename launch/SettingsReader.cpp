@@ -4,7 +4,10 @@
 #include "IntegerText.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -14,9 +17,30 @@ constexpr std::size_t kLongestNumber = 32;
 bool IsSeparator(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
+// Asks for huge pages for the whole 2 MiB pages within a buffer. Filling a fresh buffer of many
+// megabytes page by page can cost more than reading the file into it; huge pages need 512 times
+// fewer page faults. Only a hint: where the system has none, nothing changes.
+void AdviseHugePages(char* data, std::size_t length) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto start = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + length) & ~(kHugePage - 1);
+    if (end > start) {
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+#else
+    (void)data;
+    (void)length;
+#endif
+}
 } // namespace
 
-SettingsReader::SettingsReader(int fd) : fd_(fd), buffer_(kBufferSize) {}
+SettingsReader::SettingsReader(int fd) : fd_(fd), buffer_(kBufferSize) {
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        fileSize_ = static_cast<std::size_t>(status.st_size);
+    }
+}
 
 bool SettingsReader::Fill() {
     if (position_ < end_) {
@@ -27,6 +51,7 @@ bool SettingsReader::Fill() {
         if (got > 0) {
             position_ = 0;
             end_ = static_cast<std::size_t>(got);
+            bytesRead_ += end_;
             return true;
         }
         if (got == 0) {
@@ -82,6 +107,12 @@ std::string SettingsReader::ReadText() {
         position_ = lineEnd - buffer_.data();
         if (lf) {
             break;
+        }
+        // A long line: make room for the rest of the file at once, rather than growing the text
+        // (and copying it) again and again.
+        if (fileSize_ > bytesRead_ && text.capacity() < text.size() + fileSize_ - bytesRead_) {
+            text.reserve(text.size() + fileSize_ - bytesRead_);
+            AdviseHugePages(text.data(), text.capacity());
         }
     }
     return text;

@@ -37,4 +37,6 @@ private:
     std::size_t position_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
+    std::size_t fileSize_ = 0; // of a regular file when opened; a hint for long lines
+    std::size_t bytesRead_ = 0;
 };

@@ -212,6 +212,41 @@ TEST_F(SettingsFileTest, FailedFileWriteLeavesThePasswordStoreAlone) {
     EXPECT_EQ(passwords.kept(), kKept);
 }
 
+// Lines far longer than any read buffer, with their CR LF (or a lone CR) at every position near
+// the 64 KiB boundaries, and a text of megabytes with lone CRs scattered through it.
+TEST_F(SettingsFileTest, LongLinesLoadWhole) {
+    const std::string head = "2\r\n1\r\n2\r\n4\r\n";
+    for (std::size_t boundary : {std::size_t{65536}, std::size_t{131072}}) {
+        for (std::size_t length = boundary - head.size() - 3; length <= boundary - head.size() + 1;
+             ++length) {
+            const std::string name(length, 'n');
+            WriteBytes("launcher.ini", head + name + "\r\npw\r\n");
+            LaunchSettings settings;
+            LoadSettings(settings, passwords);
+            EXPECT_EQ(settings.serverName.size(), length);
+            EXPECT_EQ(settings.serverPassword, "pw") << "name of " << length << " bytes";
+            WriteBytes("launcher.ini", head + name + "\rx\n");
+            LoadSettings(settings, passwords);
+            EXPECT_EQ(settings.serverName, name + "x") << "name of " << length << " bytes";
+        }
+    }
+    std::string withCarriageReturns(3 << 20, 'm');
+    std::string expected;
+    for (std::size_t i = 0; i < withCarriageReturns.size(); i += 4099) {
+        withCarriageReturns[i] = '\r';
+    }
+    for (const char c : withCarriageReturns) {
+        if (c != '\r') {
+            expected += c;
+        }
+    }
+    WriteBytes("launcher.ini", head + withCarriageReturns + "\r\n\r\n");
+    LaunchSettings settings;
+    LoadSettings(settings, passwords);
+    EXPECT_TRUE(settings.serverName == expected) << "the text of megabytes differs";
+    EXPECT_EQ(settings.serverPassword, kKept);
+}
+
 // --- Round trips -------------------------------------------------------------------------------
 
 struct TextCase {
