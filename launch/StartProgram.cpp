@@ -2,6 +2,7 @@
 
 #include "CommandLineSplit.h"
 #include "Exception.h"
+#include "FileDescriptor.h"
 
 #include <cerrno>
 #include <csignal>
@@ -14,25 +15,6 @@
 extern char** environ;
 
 namespace {
-// Closes a descriptor when it leaves scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { reset(); }
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
-
 // Blocks every signal of the calling thread until it leaves scope, so that no handler of the
 // launcher runs in a forked child.
 class AllSignalsBlocked {

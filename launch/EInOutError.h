@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Exception.h"
+
+#include <string>
+
+// A failed step on the settings file. It carries an error number beside the message:
+//   2 "File not found", 3 "Invalid filename", 4 "Too many open files", 5 "File access denied",
+//   106 "Invalid numeric input", any other number "I/O error <number>".
+class EInOutError : public Exception {
+public:
+    static constexpr int kFileNotFound = 2;
+    static constexpr int kInvalidFilename = 3;
+    static constexpr int kTooManyOpenFiles = 4;
+    static constexpr int kAccessDenied = 5;
+    static constexpr int kSharingViolation = 32; // another program's lock is in the way
+    static constexpr int kInvalidNumericInput = 106;
+
+    // The error of that number, with the message the number stands for.
+    explicit EInOutError(int errorCode);
+
+    // The error for a failed system call. A missing file or folder gives 2, a name too long 3,
+    // too many open files 4, a refused permission, a read-only file system or a directory where
+    // a file was wanted 5; any other errno keeps its own number as "I/O error <errno>".
+    static EInOutError FromSystemError(int systemError);
+
+    int errorCode() const { return errorCode_; }
+
+private:
+    EInOutError(int errorCode, const std::string& message);
+
+    int errorCode_;
+};

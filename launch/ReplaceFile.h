@@ -1,0 +1,25 @@
+#pragma once
+
+// Writes a file so that it is never found half-written.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Gives the file `name` the bytes of `pieces`, one after another.
+//
+// The bytes go to a new file in the same folder, are flushed to disk, and the new file is then
+// renamed over the old one, so the old content stays whole until the new content is complete;
+// on any failure the old file is left as it was and the new one is removed. The old file's
+// permission bits (and, where the process may, its owner) carry over; a symbolic link is followed
+// and the file that it names is replaced. A new file gets the usual bits less the umask.
+//
+// An existing file whose permission bits allow no writing at all is read-only and is not
+// replaced, even for root; it gives EInOutError 5, as does a directory of that name. The old file
+// is locked exclusively throughout (EInOutError 32 when another program holds a lock on it).
+//
+// Where the folder refuses new files but the file itself may be written, or the name is not a
+// regular file (a device), the bytes are written into the file itself instead.
+//
+// Every failure throws EInOutError, the first one counts.
+void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "PasswordStore.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+// The server password in the desktop's keyring, through the Secret Service (gnome-keyring,
+// KWallet, KeePassXC and others): one entry labelled "Quorbel Launcher server password", with the
+// attributes service "Quorbel Launcher" and key "server password". There is no fallback: without
+// a keyring the password is kept nowhere.
+//
+// No request may freeze the launcher. Without a session bus, without a keyring, or with one that
+// does not answer, a fetch gives the empty text and a store fails within `answer`. Only while the
+// keyring shows its own prompt (to unlock it, for instance) does a request wait for the player,
+// `prompt` at most in all; then the prompt is dismissed. A request that runs out of patience is
+// cancelled and left to end on its own: nothing it still uses is destroyed under it.
+//
+// A fetch that could not reach the keyring remembers so: storing the empty password after it
+// leaves the entry alone, since the player was never shown the password that it would remove.
+class KeychainPasswordStore : public PasswordStore {
+public:
+    struct Patience {
+        std::chrono::milliseconds answer{2000};
+        std::chrono::milliseconds prompt{60000};
+    };
+
+    KeychainPasswordStore();
+    explicit KeychainPasswordStore(Patience patience);
+    KeychainPasswordStore(const KeychainPasswordStore&) = delete;
+    KeychainPasswordStore& operator=(const KeychainPasswordStore&) = delete;
+    ~KeychainPasswordStore() override;
+
+    // Throws PasswordStoreError with the reason.
+    void Store(const std::string& password) override;
+    std::string Fetch() override;
+
+    struct Session; // the keyring's proxy, opaque here
+
+private:
+    std::unique_ptr<Session> session_;
+    Patience patience_;
+    bool fetchFailed_ = false;
+};
