@@ -1,20 +1,41 @@
-// The program's entry: the application with its title and icon, and the launcher window.
+// The program's entry: the application with its title and icon, the launcher window with the
+// settings loaded into it, and the event loop.
 
+#include "FatalMessageExit.h"
+#include "KeychainPasswordStore.h"
 #include "Resources.h"
+#include "SessionEnd.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <exception>
+#include <iostream>
+#include <memory>
 
 int main(int argc, char* argv[]) {
+    // Without a display, or when Qt cannot start, say why and end with 1.
+    InstallFatalMessageExit();
+
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quorbel"));
-
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorbel-launcher"));
     QApplication::setWindowIcon(LauncherIcon());
-    Form1 = new TForm1;
+
+    // The end of the desktop session ends the program at once, with nothing saved.
+    SessionEnd sessionEnd(application);
+
+    KeychainPasswordStore passwords;
+    std::unique_ptr<TForm1> window;
+    try {
+        window = std::make_unique<TForm1>(passwords);
+    } catch (const std::exception& error) {
+        std::cerr << "Quorbel: the window cannot be built: " << error.what() << '\n';
+        return 1;
+    }
+    Form1 = window.get();
     Form1->show();
     Form1->activateWindow();
     const int result = QApplication::exec();
-    delete Form1;
     Form1 = nullptr;
     return result;
 }

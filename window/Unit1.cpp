@@ -1,7 +1,14 @@
 #include "Unit1.h"
 
+#include "ByteText.h"
+#include "CommandLines.h"
+#include "ErrorDisplay.h"
+#include "Guarded.h"
 #include "LaunchTables.h"
+#include "PasswordStoreError.h"
 #include "Resources.h"
+#include "SettingsFile.h"
+#include "StartProgram.h"
 #include "SystemColours.h"
 #include "WindowFont.h"
 #include "WindowPlacement.h"
@@ -9,6 +16,7 @@
 #include <QRadioButton>
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -22,7 +30,8 @@ QString Text(std::string_view text) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), passwords_(passwords) {
     UseClassicLook();
 
     // The window: the taskbar shows its title, so it carries the application's title.
@@ -161,19 +170,63 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    // Events. The tab strip's handler comes after its first tab is selected, so that selecting
-    // it raises no change.
-    connect(TabSet1, &TTabSet::changing, this, &TForm1::TabSet1Change);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    // Hints: only the three edits carry one.
+    hints_ = new HintController(this);
+    for (TEdit* edit : {Edit2, Edit3, Edit4})
+        hints_->SetHint(edit, edit->toolTip());
 
-    FormCreate();
+    // Events, each handler inside the guard. The tab strip's handler comes after its first tab
+    // is selected, so that selecting it raises no change.
+    connect(TabSet1, &TTabSet::changing, this, [this](int NewTab, bool& AllowChange) {
+        Guarded([&] { TabSet1Change(NewTab, AllowChange); });
+    });
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+
+    Guarded([this] { FormCreate(); });
 }
 
-void TForm1::Button2Click() {}
+LaunchSettings TForm1::Settings() const {
+    LaunchSettings settings;
+    settings.resolutionIndex = ComboBox1->ItemIndex();
+    settings.windowModeIndex = RadioGroup1->ItemIndex();
+    settings.detailIndex = ComboBox3->ItemIndex();
+    settings.playersText = BytesFromText(Edit4->text());
+    settings.serverName = BytesFromText(Edit2->text());
+    settings.serverPassword = BytesFromText(Edit3->text());
+    return settings;
+}
 
-void TForm1::Button1Click() {}
+void TForm1::ShowSettings(const LaunchSettings& settings) {
+    ComboBox1->setItemIndex(settings.resolutionIndex);
+    RadioGroup1->setItemIndex(settings.windowModeIndex);
+    ComboBox3->setItemIndex(settings.detailIndex);
+    Edit4->setText(TextFromBytes(settings.playersText));
+    Edit2->setText(TextFromBytes(settings.serverName));
+    Edit3->setText(TextFromBytes(settings.serverPassword));
+}
+
+void TForm1::Close() {
+    TCloseAction action = caHide;
+    try {
+        FormClose(action);
+    } catch (const PasswordStoreError& error) {
+        // launcher.ini is written; only the keyring failed. Say so, and end as asked.
+        ShowError(error.message());
+    }
+    if (action != caNone)
+        QCoreApplication::exit(0);
+}
+
+void TForm1::Button2Click() {
+    StartProgram(ServerCommandLine(Settings()));
+}
+
+void TForm1::Button1Click() {
+    StartProgram(GameCommandLine(Settings()));
+    Close();
+}
 
 void TForm1::TabSet1Change(int /*NewTab*/, bool& /*AllowChange*/) {
     // Decided by the tab being left, which the strip still reports.
@@ -186,11 +239,25 @@ void TForm1::TabSet1Change(int /*NewTab*/, bool& /*AllowChange*/) {
     }
 }
 
-void TForm1::Button3Click() {}
+void TForm1::Button3Click() {
+    Close();
+}
 
-void TForm1::FormClose(TCloseAction& /*Action*/) {}
+void TForm1::FormClose(TCloseAction& /*Action*/) {
+    SaveSettings(Settings(), passwords_);
+}
 
-void TForm1::FormCreate() {}
+void TForm1::FormCreate() {
+    // The controls take what was read, also when a line fails: the lines before it count.
+    LaunchSettings settings = Settings();
+    try {
+        LoadSettings(settings, passwords_);
+    } catch (...) {
+        ShowSettings(settings);
+        throw;
+    }
+    ShowSettings(settings);
+}
 
 void TForm1::showEvent(QShowEvent* event) {
     if (!placed_) {
@@ -202,10 +269,8 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    TCloseAction action = caHide;
-    FormClose(action);
-    if (action == caNone)
-        event->ignore();
-    else
-        event->accept();
+    // The window never closes by itself: the close operation ends the program once the settings
+    // are saved, and the window stays until then.
+    event->ignore();
+    Guarded([this] { Close(); });
 }

@@ -5,11 +5,15 @@
 #include "Button.h"
 #include "ComboBox.h"
 #include "Edit.h"
+#include "HintController.h"
 #include "Image.h"
 #include "Panel.h"
 #include "RadioGroup.h"
 #include "StaticText.h"
 #include "TabSet.h"
+
+#include "LaunchSettings.h"
+#include "PasswordStore.h"
 
 #include <QWidget>
 
@@ -19,10 +23,15 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 // A borderless window of 240 by 165 pixels: the background picture, a tab strip with the pages
 // "Game options" and "Server options", and the "Close" button. The controls are public so that
 // the start-up, the settings and the tests can reach them by name.
+//
+// The controls hold the six launch settings. Building the window runs FormCreate, which loads
+// them from launcher.ini (the password from `passwords`); every request to close the window runs
+// the close operation, whose FormClose saves them. Each handler runs inside a guard that shows an
+// escaping error in the error box and goes on.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(PasswordStore& passwords, QWidget* parent = nullptr);
 
     TTabSet* TabSet1;
     TPanel* Panel1;
@@ -49,11 +58,22 @@ public:
     void FormClose(TCloseAction& Action);
     void FormCreate();
 
+    // The settings as the controls hold them, and the controls set from settings.
+    LaunchSettings Settings() const;
+    void ShowSettings(const LaunchSettings& settings);
+
+    // What every request to close the window runs: FormClose saves the settings, then the
+    // program ends. A failed save raises its error and the window stays open; a password that
+    // the keyring refused is reported and the program ends all the same, the file being saved.
+    void Close();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    PasswordStore& passwords_;
+    HintController* hints_;
     bool placed_ = false;
 };
 

@@ -2,6 +2,7 @@
 // keys press a button, and the edits' selection on entry.
 
 #include "SystemColours.h"
+#include "TestForm.h"
 #include "Unit1.h"
 
 #include <QRadioButton>
@@ -30,7 +31,7 @@ private:
 };
 
 void KeyboardTest::init() {
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<TestForm>();
     form->show();
     QApplication::setActiveWindow(form.get());
     QVERIFY(QTest::qWaitForWindowActive(form.get()));

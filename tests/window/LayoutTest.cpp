@@ -4,6 +4,7 @@
 #include "LaunchTables.h"
 #include "Resources.h"
 #include "SystemColours.h"
+#include "TestForm.h"
 #include "Unit1.h"
 
 #include <QAbstractItemView>
@@ -34,7 +35,7 @@ class LayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { form = std::make_unique<TForm1>(); }
+    void init() { form = std::make_unique<TestForm>(); }
     void cleanup() { form.reset(); }
 
     void controls_data();

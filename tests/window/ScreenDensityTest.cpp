@@ -3,6 +3,7 @@
 // corner, with the window's colour to its right and below it.
 
 #include "Resources.h"
+#include "TestForm.h"
 #include "Unit1.h"
 
 #include <QtTest>
@@ -15,7 +16,7 @@ private slots:
 };
 
 void ScreenDensityTest::windowGrowsPictureKeepsItsPixels() {
-    TForm1 form;
+    TestForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.devicePixelRatioF(), 1.25);

@@ -2,6 +2,7 @@
 // the launcher window.
 
 #include "TabSet.h"
+#include "TestForm.h"
 #include "Unit1.h"
 #include "WindowFont.h"
 
@@ -108,7 +109,7 @@ void TabSetTest::refusedChangeKeepsTheTab() {
 }
 
 void TabSetTest::pagesFollowTheTabs() {
-    TForm1 form;
+    TestForm form;
     int raised = 0;
     connect(form.TabSet1, &TTabSet::changing, this, [&raised](int, bool&) { ++raised; });
     const auto press = [&form](int tab) {
@@ -132,7 +133,7 @@ void TabSetTest::pagesFollowTheTabs() {
 }
 
 void TabSetTest::pressingTheStripLeavesTheFocus() {
-    TForm1 form;
+    TestForm form;
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));

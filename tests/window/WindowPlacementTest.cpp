@@ -1,6 +1,7 @@
 // Where the launcher window goes when first shown.
 
 #include "WindowPlacement.h"
+#include "TestForm.h"
 #include "Unit1.h"
 
 #include <QScreen>
@@ -42,7 +43,7 @@ void WindowPlacementTest::centred() {
 }
 
 void WindowPlacementTest::placedOnceWhenFirstShown() {
-    TForm1 form;
+    TestForm form;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint centre =
         CentredPosition(screen->geometry(), screen->virtualGeometry(), {240, 165});
