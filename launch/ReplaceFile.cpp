@@ -204,7 +204,8 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
         if (oldStatus.st_uid != ::geteuid() || oldStatus.st_gid != ::getegid()) {
             [[maybe_unused]] const int ignored = ::fchown(fd, oldStatus.st_uid, oldStatus.st_gid);
         }
-        if (::fchmod(fd, oldStatus.st_mode & 07777) < 0) {
+        // A file system without permission bits (FAT) refuses them; there is nothing to keep.
+        if (::fchmod(fd, oldStatus.st_mode & 07777) < 0 && errno != EPERM && errno != EOPNOTSUPP) {
             ThrowSystemError();
         }
     }

@@ -130,7 +130,8 @@ public:
 
     // The result of the request, or nothing when patience ran out first. While `service` shows
     // its prompt, the clock for an answer starts again, up to the limit for prompts; then the
-    // request is cancelled (which dismisses a prompt) and left to finish on its own.
+    // request is cancelled (which dismisses a prompt); if even that does not end it at once,
+    // it stays alive and ends whenever the context runs again.
     Ref<GAsyncResult> Await(Request* request, SecretService* service = nullptr) {
         while (!request->done) {
             const auto now = Clock::now();

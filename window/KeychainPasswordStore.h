@@ -15,7 +15,7 @@
 // does not answer, a fetch gives the empty text and a store fails within `answer`. Only while the
 // keyring shows its own prompt (to unlock it, for instance) does a request wait for the player,
 // `prompt` at most in all; then the prompt is dismissed. A request that runs out of patience is
-// cancelled and left to end on its own: nothing it still uses is destroyed under it.
+// cancelled; nothing that it still uses is destroyed under it, however late it ends.
 //
 // A fetch that could not reach the keyring remembers so: storing the empty password after it
 // leaves the entry alone, since the player was never shown the password that it would remove.
