@@ -1,20 +1,29 @@
 #pragma once
 
+#include "Files.h"
 #include "MemoryPasswordStore.h"
 #include "TemporaryDirectory.h"
 #include "Unit1.h"
 
+#include <optional>
+#include <string>
+
 // The game folder of a test window: a temporary folder made the current directory, so that the
 // window's launcher.ini is the test's own, and a password store in memory.
 struct TestGameFolder {
-    TestGameFolder() { folder.WorkingIn(); }
+    explicit TestGameFolder(const std::optional<std::string>& launcherIni) {
+        folder.WorkingIn();
+        if (launcherIni)
+            WriteBytes(folder / "launcher.ini", *launcherIni);
+    }
     TemporaryDirectory folder;
     MemoryPasswordStore passwords;
 };
 
-// The launcher window as a test builds it: in a game folder of its own, which exists before the
-// window loads its settings and outlives it.
+// The launcher window as a test builds it: in a game folder of its own, which exists (with the
+// given launcher.ini, if any) before the window loads its settings, and outlives the window.
 class TestForm : public TestGameFolder, public TForm1 {
 public:
-    TestForm() : TForm1(passwords) {}
+    explicit TestForm(const std::optional<std::string>& launcherIni = std::nullopt)
+        : TestGameFolder(launcherIni), TForm1(passwords) {}
 };

@@ -124,8 +124,10 @@ void KeyboardTest::keysThatPressButtons() {
     QFETCH(int, modifiers);
     QFETCH(QString, pressed);
 
+    // Only which button is pressed counts here, not what its handler does.
     QStringList clicks;
     for (TButton* button : {form->Button1, form->Button2, form->Button3}) {
+        disconnect(button, &QPushButton::clicked, form.get(), nullptr);
         connect(button, &QPushButton::clicked, this,
                 [&clicks, button] { clicks.append(button->objectName()); });
     }

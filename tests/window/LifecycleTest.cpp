@@ -1,0 +1,233 @@
+// The launcher window's life: start-up with the settings loaded into the controls, the start
+// buttons, the one close operation with its save, and the end of the desktop session.
+
+#include "Files.h"
+#include "MessageBoxRecorder.h"
+#include "SessionEnd.h"
+#include "StandInGame.h"
+#include "TestForm.h"
+
+#include <QtTest>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+using Arguments = std::vector<std::string>;
+
+namespace {
+const std::string kDefaults = "2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n";
+
+// Runs the program's event loop with `action` as its first event. True when the action ended
+// the program: it told the event loop to end with code 0.
+bool EndsTheProgram(const std::function<void()>& action) {
+    bool ended = false;
+    QTimer::singleShot(0, [&] {
+        action();
+        // An event loop that the program has been told to leave does not even start.
+        QEventLoop probe;
+        QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
+        ended = probe.exec() == -1;
+        if (!ended)
+            QCoreApplication::exit(1);
+    });
+    return QCoreApplication::exec() == 0 && ended;
+}
+
+bool Exists(const fs::path& file) {
+    return fs::exists(file);
+}
+} // namespace
+
+class LifecycleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setApplicationDisplayName("Quorbel"); }
+    void badNumberIsShownBeforeTheWindow();
+    void settingsFillTheControls();
+    void startTheGameStartsSavesAndEnds();
+    void startTheGameWithoutTheProgramStaysOpen();
+    void startTheServerTwiceSavesNothing();
+    void closeRequests_data();
+    void closeRequests();
+    void failedSaveKeepsTheWindowOpenUntilALaterClose();
+    void refusedPasswordIsShownAndTheLauncherEnds();
+    void sessionEndSavesNothing();
+    void bytesPassThroughTheControls();
+
+private:
+    MessageBoxRecorder boxes;
+};
+
+void LifecycleTest::badNumberIsShownBeforeTheWindow() {
+    boxes.clear();
+    TestForm form("3\r\nword\r\n0\r\n9\r\nName\r\n\r\n");
+
+    QCOMPARE(boxes.boxes().size(), 1u);
+    const SeenMessageBox& box = boxes.boxes().front();
+    QCOMPARE(box.text, QString("Invalid numeric input."));
+    QCOMPARE(box.caption, QString("Quorbel"));
+    QCOMPARE(box.owner, nullptr);
+    QVERIFY(!form.isVisible());
+    // Line 1 was read before the error; everything after it keeps its design value.
+    const LaunchSettings shown = form.Settings();
+    QCOMPARE(shown.resolutionIndex, 3);
+    QCOMPARE(static_cast<int>(shown.windowModeIndex), 1);
+    QCOMPARE(shown.detailIndex, 2);
+    QCOMPARE(shown.playersText, std::string("4"));
+    QCOMPARE(shown.serverName, std::string("My Quorbel Server"));
+    QCOMPARE(form.passwords.fetches(), 0);
+}
+
+void LifecycleTest::settingsFillTheControls() {
+    boxes.clear();
+    TestForm form("5\r\n0\r\n-1\r\n 16 \r\nFriday Arena\r\n\r\n");
+    QVERIFY(boxes.boxes().empty());
+    QCOMPARE(form.ComboBox1->currentText(), QString("1280 x 720"));
+    QCOMPARE(form.RadioGroup1->ItemIndex(), 0);
+    QCOMPARE(form.ComboBox3->ItemIndex(), -1);
+    QCOMPARE(form.Edit4->text(), QString(" 16 "));
+    QCOMPARE(form.Edit2->text(), QString("Friday Arena"));
+    QCOMPARE(form.passwords.fetches(), 1);
+}
+
+void LifecycleTest::startTheGameStartsSavesAndEnds() {
+    TestForm form;
+    StandInGame game(form.folder.path());
+    form.RadioGroup1->setItemIndex(0);
+    form.show();
+
+    QVERIFY(EndsTheProgram([&] { form.Button1->click(); }));
+    QVERIFY(game.WaitForStarts(1));
+    QCOMPARE(game.Starts()[0].arguments, (Arguments{"-w1024", "-h768", "-t", "-f2"}));
+    QCOMPARE(ReadBytes(form.folder / "launcher.ini"),
+             std::string("2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n"));
+}
+
+void LifecycleTest::startTheGameWithoutTheProgramStaysOpen() {
+    TestForm form;
+    form.show();
+    boxes.clear();
+
+    QVERIFY(!EndsTheProgram([&] { form.Button1->click(); }));
+    QCOMPARE(boxes.boxes().size(), 1u);
+    QCOMPARE(boxes.boxes()[0].text,
+             QString("Cannot start bin/quorbel.exe: No such file or directory."));
+    QVERIFY(form.isVisible());
+    QVERIFY(!Exists(form.folder / "launcher.ini"));
+}
+
+void LifecycleTest::startTheServerTwiceSavesNothing() {
+    TestForm form;
+    StandInGame game(form.folder.path());
+    form.show();
+    form.TabSet1->setTabIndex(1);
+    form.Edit3->setText("s3cret");
+
+    QVERIFY(!EndsTheProgram([&] {
+        form.Button2->click();
+        form.Button2->click();
+    }));
+    QVERIFY(game.WaitForStarts(2));
+    const Arguments server{"-d", "-c4", "-nMy Quorbel Server", "-ps3cret"};
+    QCOMPARE(game.Starts()[0].arguments, server);
+    QCOMPARE(game.Starts()[1].arguments, server);
+    QVERIFY(!Exists(form.folder / "launcher.ini"));
+    QCOMPARE(form.passwords.stores(), 0);
+}
+
+// Every way to ask for the close runs the same close operation: it saves, then ends.
+void LifecycleTest::closeRequests_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("Close button") << 0;
+    QTest::newRow("window manager's close request") << 1;
+}
+
+void LifecycleTest::closeRequests() {
+    QFETCH(int, way);
+    TestForm form;
+    form.show();
+    form.Edit3->setText("pass word");
+
+    QVERIFY(EndsTheProgram([&] {
+        if (way == 0)
+            form.Button3->click();
+        else
+            form.close();
+    }));
+    QCOMPARE(ReadBytes(form.folder / "launcher.ini"), kDefaults);
+    QCOMPARE(form.passwords.kept(), std::string("pass word"));
+}
+
+void LifecycleTest::failedSaveKeepsTheWindowOpenUntilALaterClose() {
+    TestForm form(kDefaults);
+    const fs::path file = form.folder / "launcher.ini";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Edit2->setText("Changed");
+    form.Button3->setFocus();
+    boxes.clear();
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QVERIFY(!EndsTheProgram([&] { form.Button3->click(); }));
+        QVERIFY(form.isVisible());
+        QCOMPARE(ReadBytes(file), kDefaults);
+    }
+    QCOMPARE(boxes.boxes().size(), 2u);
+    QCOMPARE(boxes.boxes()[0].text, QString("File access denied."));
+    QCOMPARE(boxes.boxes()[0].owner, &form);
+    QCOMPARE(QApplication::focusWidget(), form.Button3);
+    QCOMPARE(form.passwords.stores(), 0);
+
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    QVERIFY(EndsTheProgram([&] { form.Button3->click(); }));
+    QCOMPARE(ReadBytes(file), std::string("2\r\n1\r\n2\r\n4\r\nChanged\r\n\r\n"));
+}
+
+void LifecycleTest::refusedPasswordIsShownAndTheLauncherEnds() {
+    TestForm form;
+    form.passwords.RefuseStores();
+    form.show();
+    boxes.clear();
+
+    QVERIFY(EndsTheProgram([&] { form.Button3->click(); }));
+    QCOMPARE(boxes.boxes().size(), 1u);
+    QCOMPARE(boxes.boxes()[0].text, QString("The keyring refused the password."));
+    QCOMPARE(ReadBytes(form.folder / "launcher.ini"), kDefaults);
+}
+
+void LifecycleTest::sessionEndSavesNothing() {
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    SessionEnd sessionEnd(*application);
+    TestForm form;
+    form.show();
+    form.Edit2->setText("Changed");
+
+    // The session manager's last word reaches the program as the application's quit.
+    QVERIFY(EndsTheProgram([] { QCoreApplication::quit(); }));
+    QVERIFY(sessionEnd.ended());
+    QVERIFY(!Exists(form.folder / "launcher.ini"));
+    QCOMPARE(form.passwords.stores(), 0);
+}
+
+// Texts are bytes: what launcher.ini holds, the controls give back unchanged, also bytes that are
+// not UTF-8.
+void LifecycleTest::bytesPassThroughTheControls() {
+    const std::string odd = std::string("caf\xc3\xa9 \xff\xfe\t\x01 \xe2\x82 end", 17);
+    const std::string file = "2\r\n1\r\n2\r\n" + odd + "\r\n" + odd + "\r\n" + odd + "\r\n";
+    TestForm form(file);
+    form.show();
+    QCOMPARE(form.Settings().playersText, odd);
+    QCOMPARE(form.Settings().serverName, odd);
+    QCOMPARE(form.Settings().serverPassword, odd);
+
+    QVERIFY(EndsTheProgram([&] { form.Button3->click(); }));
+    QCOMPARE(ReadBytes(form.folder / "launcher.ini"),
+             "2\r\n1\r\n2\r\n" + odd + "\r\n" + odd + "\r\n\r\n");
+    QCOMPARE(form.passwords.kept(), odd);
+}
+
+QTEST_MAIN(LifecycleTest)
+#include "LifecycleTest.moc"
