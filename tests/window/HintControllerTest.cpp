@@ -1,0 +1,213 @@
+#include "HintController.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <vector>
+
+namespace {
+// Every hint window that comes up, whatever shows it: the controller's or Qt's own tooltip.
+class HintWindowWatcher : public QObject {
+public:
+    struct Shown {
+        QString text;
+        QPoint topLeft;
+    };
+
+    HintWindowWatcher() { qApp->installEventFilter(this); }
+
+    const std::vector<Shown>& shown() const { return shown_; }
+
+    // The text of the hint window on screen now, or a null string.
+    static QString Visible() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* label = qobject_cast<QLabel*>(widget);
+            if (label != nullptr && label->windowType() == Qt::ToolTip && label->isVisible()) {
+                return label->text();
+            }
+        }
+        return QString();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (event->type() == QEvent::Show && label != nullptr &&
+            label->windowType() == Qt::ToolTip) {
+            shown_.push_back({label->text(), label->geometry().topLeft()});
+        }
+        return false;
+    }
+
+private:
+    std::vector<Shown> shown_;
+};
+
+// Runs the event loop until a timer of twice the rest pause has fired. A hint whose rest pause
+// started before this call would come up first: timers fire in the order in which they are due.
+void LetTheRestPauseGoBy() {
+    QEventLoop loop;
+    QTimer::singleShot(2 * HintController::restPause, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+class HintControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        window = new QWidget;
+        window->setGeometry(100, 100, 240, 165);
+        name = new QLineEdit(window);
+        name->setGeometry(10, 10, 120, 21);
+        password = new QLineEdit(window);
+        password->setGeometry(10, 40, 120, 21);
+        label = new QLabel("Server name", window);
+        label->setGeometry(10, 70, 120, 21);
+        plain = new QLineEdit(window);
+        plain->setGeometry(10, 100, 120, 21);
+        // Qt's own tooltip of a watched control never shows.
+        name->setToolTip("Qt's own tooltip");
+        hints = new HintController(window);
+        hints->SetHint(name, "The name of the server");
+        hints->SetHint(password, "The password of the server");
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::mouseMove(window, QPoint(200, 150));
+    }
+
+    void cleanup() { delete window; }
+
+    void showsOnceAfterRestingBelowThePointerAndHidesAfterItsTime() {
+        HintWindowWatcher watcher;
+        const QPoint on(30, 10);
+        QTest::mouseMove(name, on);
+        QVERIFY(watcher.shown().empty());
+
+        QTRY_COMPARE(HintWindowWatcher::Visible(), QString("The name of the server"));
+        const QPoint pointer = name->mapToGlobal(on);
+        const QPoint topLeft = watcher.shown().front().topLeft;
+        QVERIFY2(topLeft.y() > pointer.y() && topLeft.y() <= pointer.y() + 32,
+                 "just below the pointer");
+        QVERIFY(qAbs(topLeft.x() - pointer.x()) <= 16);
+
+        QTRY_VERIFY_WITH_TIMEOUT(HintWindowWatcher::Visible().isNull(),
+                                 2 * HintController::showPause);
+        QTest::mouseMove(name, on + QPoint(5, 2));
+        LetTheRestPauseGoBy();
+        QCOMPARE(watcher.shown().size(), 1u);
+
+        // A new entry shows it again.
+        QTest::mouseMove(label);
+        QTest::mouseMove(name, on);
+        QTRY_COMPARE(watcher.shown().size(), 2u);
+        QCOMPARE(watcher.shown().back().text, QString("The name of the server"));
+    }
+
+    void movesRestartTheRest() {
+        HintWindowWatcher watcher;
+        QTest::mouseMove(password, QPoint(10, 10));
+        // Moves at less than the rest pause apart: no hint before the pointer rests.
+        QTimer mover;
+        int moves = 0;
+        std::size_t shownWhileMoving = 0;
+        connect(&mover, &QTimer::timeout, [&] {
+            QTest::mouseMove(password, QPoint(10 + 5 * ++moves, 10));
+            if (moves == 5) {
+                shownWhileMoving = watcher.shown().size();
+                mover.stop();
+            }
+        });
+        mover.start(HintController::restPause * 2 / 5);
+        QTRY_COMPARE(watcher.shown().size(), 1u);
+        QCOMPARE(moves, 5);
+        QCOMPARE(shownWhileMoving, 0u);
+        QCOMPARE(watcher.shown().front().text, QString("The password of the server"));
+    }
+
+    void leavingHidesAtOnce_data() {
+        QTest::addColumn<QPoint>("to"); // in the window
+        QTest::addColumn<QString>("next");
+        QTest::newRow("onto a control without a hint") << QPoint(20, 75) << QString();
+        QTest::newRow("onto another edit") << QPoint(20, 45) << "The password of the server";
+        QTest::newRow("onto the window") << QPoint(200, 150) << QString();
+        QTest::newRow("out of the window") << QPoint(300, 75) << QString();
+    }
+
+    void leavingHidesAtOnce() {
+        QFETCH(QPoint, to);
+        QFETCH(QString, next);
+        HintWindowWatcher watcher;
+        QTest::mouseMove(name, QPoint(20, 10));
+        QTRY_VERIFY(!HintWindowWatcher::Visible().isNull());
+
+        QTest::mouseMove(window, to);
+        QVERIFY(HintWindowWatcher::Visible().isNull());
+        if (next.isNull()) {
+            LetTheRestPauseGoBy();
+            QCOMPARE(watcher.shown().size(), 1u);
+        } else {
+            QTRY_COMPARE(HintWindowWatcher::Visible(), next);
+        }
+    }
+
+    void noHint_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("label") << "label";
+        QTest::newRow("edit without a hint") << "plain";
+        QTest::newRow("edit whose hint was taken away") << "password";
+        QTest::newRow("window not active") << "inactive";
+    }
+
+    void noHint() {
+        QFETCH(QString, where);
+        QWidget other;
+        QWidget* target = name;
+        if (where == "label") {
+            target = label;
+        } else if (where == "plain") {
+            target = plain;
+        } else if (where == "password") {
+            hints->SetHint(password, QString());
+            target = password;
+        } else {
+            other.setGeometry(400, 100, 100, 100);
+            other.show();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        HintWindowWatcher watcher;
+
+        QTest::mouseMove(target, QPoint(20, 10));
+        LetTheRestPauseGoBy();
+        QCOMPARE(watcher.shown().size(), 0u);
+    }
+
+    void hintComesOnceTheWindowIsActiveAgain() {
+        QWidget other;
+        other.setGeometry(400, 100, 100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTest::mouseMove(name, QPoint(20, 10));
+        LetTheRestPauseGoBy();
+        QVERIFY(HintWindowWatcher::Visible().isNull());
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::mouseMove(name, QPoint(22, 10));
+        QTRY_COMPARE(HintWindowWatcher::Visible(), QString("The name of the server"));
+    }
+
+private:
+    QWidget* window = nullptr;
+    QLineEdit* name = nullptr;
+    QLineEdit* password = nullptr;
+    QLabel* label = nullptr;
+    QLineEdit* plain = nullptr;
+    HintController* hints = nullptr;
+};
+
+QTEST_MAIN(HintControllerTest)
+#include "HintControllerTest.moc"

@@ -1,0 +1,176 @@
+// The keyboard on the launcher window: the first focus, the Tab key's walk on each page, which
+// keys press a button, and the edits' selection on entry.
+
+#include "SystemColours.h"
+#include "Unit1.h"
+
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { form.reset(); }
+
+    void firstFocusIsStartTheGame();
+    void tabWalk_data();
+    void tabWalk();
+    void keysThatPressButtons_data();
+    void keysThatPressButtons();
+    void focusedButtonIsDrawnAsDefault();
+    void editsSelectAllWhenEnteredByKeyboard();
+
+private:
+    QString Focused() const;
+    std::unique_ptr<TForm1> form;
+};
+
+void KeyboardTest::init() {
+    form = std::make_unique<TForm1>();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+QString KeyboardTest::Focused() const {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return "none";
+    if (auto* radio = qobject_cast<QRadioButton*>(focused))
+        return radio->text();
+    return focused->objectName();
+}
+
+void KeyboardTest::firstFocusIsStartTheGame() {
+    QCOMPARE(Focused(), QString("Button1"));
+}
+
+void KeyboardTest::tabWalk_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("windowMode");
+    QTest::addColumn<bool>("backward");
+    QTest::addColumn<QStringList>("walk"); // the first entry has the focus at the start
+
+    const QStringList game{"Button1", "ComboBox1", "ComboBox3", "Fullscreen", "Button3", "Button1"};
+    const QStringList server{"Edit2", "Edit3", "Edit4", "Button2", "Button3", "Edit2"};
+    QStringList gameBack = game;
+    std::reverse(gameBack.begin(), gameBack.end());
+    QStringList serverBack = server;
+    std::reverse(serverBack.begin(), serverBack.end());
+
+    QTest::newRow("game options") << 0 << 1 << false << game;
+    QTest::newRow("game options, Shift+Tab") << 0 << 1 << true << gameBack;
+    QTest::newRow("game options, Windowed checked")
+        << 0 << 0 << false
+        << QStringList{"Button1", "ComboBox1", "ComboBox3", "Windowed", "Button3", "Button1"};
+    QTest::newRow("game options, no window mode")
+        << 0 << -1 << false
+        << QStringList{"Button1", "ComboBox1", "ComboBox3", "Button3", "Button1"};
+    QTest::newRow("server options") << 1 << 1 << false << server;
+    QTest::newRow("server options, Shift+Tab") << 1 << 1 << true << serverBack;
+}
+
+void KeyboardTest::tabWalk() {
+    QFETCH(int, page);
+    QFETCH(int, windowMode);
+    QFETCH(bool, backward);
+    QFETCH(QStringList, walk);
+
+    form->RadioGroup1->setItemIndex(windowMode);
+    form->TabSet1->setTabIndex(page);
+    form->findChild<QWidget*>(walk.first())->setFocus(Qt::TabFocusReason);
+    QStringList seen{Focused()};
+    for (int i = 1; i < walk.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                        backward ? Qt::ShiftModifier : Qt::NoModifier);
+        seen.append(Focused());
+    }
+    QCOMPARE(seen, walk);
+}
+
+// Which keys on which focused control press a button. Enter on the focused button presses it;
+// on a list or an edit it presses none; Escape never does.
+void KeyboardTest::keysThatPressButtons_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("pressed");
+
+    const auto row = [](const char* name, const char* focused, int key, int modifiers,
+                        const char* pressed) {
+        QTest::newRow(name) << QString(focused) << key << modifiers << QString(pressed);
+    };
+    row("Enter on Start the game", "Button1", Qt::Key_Return, Qt::NoModifier, "Button1");
+    row("keypad Enter on Start the game", "Button1", Qt::Key_Enter, Qt::KeypadModifier, "Button1");
+    row("space on Close", "Button3", Qt::Key_Space, Qt::NoModifier, "Button3");
+    row("Shift+Enter", "Button1", Qt::Key_Return, Qt::ShiftModifier, "");
+    row("Ctrl+Enter", "Button1", Qt::Key_Return, Qt::ControlModifier, "");
+    row("Alt+Enter", "Button1", Qt::Key_Return, Qt::AltModifier, "");
+    row("Escape on Start the game", "Button1", Qt::Key_Escape, Qt::NoModifier, "");
+    row("Enter on the resolution list", "ComboBox1", Qt::Key_Return, Qt::NoModifier, "");
+    row("Escape on the detail list", "ComboBox3", Qt::Key_Escape, Qt::NoModifier, "");
+    row("Enter on the server name", "Edit2", Qt::Key_Return, Qt::NoModifier, "");
+    row("Escape on the password", "Edit3", Qt::Key_Escape, Qt::NoModifier, "");
+}
+
+void KeyboardTest::keysThatPressButtons() {
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, pressed);
+
+    QStringList clicks;
+    for (TButton* button : {form->Button1, form->Button2, form->Button3}) {
+        connect(button, &QPushButton::clicked, this,
+                [&clicks, button] { clicks.append(button->objectName()); });
+    }
+    QWidget* target = form->findChild<QWidget*>(focused);
+    if (target->parentWidget() == form->Panel2)
+        form->TabSet1->setTabIndex(1);
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicks, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+}
+
+// The focused button wears the dark frame of the default button all round; it moves with the
+// focus.
+void KeyboardTest::focusedButtonIsDrawnAsDefault() {
+    const QColor frame = SystemColour(clWindowFrame);
+    const auto framed = [&frame](QWidget* button) {
+        const QImage image = button->grab().toImage();
+        const QRect edge = image.rect();
+        return image.pixelColor(edge.topLeft()) == frame &&
+               image.pixelColor(edge.bottomRight()) == frame &&
+               image.pixelColor(edge.right(), 0) == frame;
+    };
+    QVERIFY(framed(form->Button1));
+    QVERIFY(!framed(form->Button3));
+    form->Button3->setFocus(Qt::TabFocusReason);
+    QVERIFY(framed(form->Button3));
+    QVERIFY(!framed(form->Button1));
+}
+
+void KeyboardTest::editsSelectAllWhenEnteredByKeyboard() {
+    form->TabSet1->setTabIndex(1);
+    form->Edit2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->Edit2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Edit3);
+    QTest::keyClick(form->Edit3, Qt::Key_Tab);
+    QCOMPARE(form->Edit4->selectedText(), QString("4"));
+    form->Edit3->setText("abc");
+    form->Edit3->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(form->Edit3->selectedText().size(), 3);
+
+    // A click places the cursor instead.
+    const QPoint inside(form->Edit2->width() - 10, form->Edit2->height() / 2);
+    QTest::mouseClick(form->Edit2, Qt::LeftButton, Qt::NoModifier, inside);
+    QCOMPARE(QApplication::focusWidget(), form->Edit2);
+    QVERIFY(!form->Edit2->hasSelectedText());
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "KeyboardTest.moc"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QComboBox>
+
+// An editable drop-down list. Its edit field accepts any text; typing completes the text before
+// the cursor to the first row that begins with it (letter case ignored), selects that row and
+// marks the completed rest. Any other change of the text by the player (Backspace, Delete,
+// pasting, typing that completes nothing) leaves no row selected (-1) while the text stays as
+// it is. The list drops down below the field with at most 8 rows in view.
+class TComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    static constexpr int kDropDownRows = 8;
+
+    explicit TComboBox(QWidget* parent = nullptr);
+
+    // The selected row, -1 for none.
+    int ItemIndex() const { return currentIndex(); }
+    // Selects a row and shows its text; -1 (or a row that does not exist) selects none and
+    // leaves the text empty.
+    void setItemIndex(int index);
+
+    // Height of a row in the dropped-down list.
+    void setItemHeight(int height);
+    int ItemHeight() const { return itemHeight_; }
+
+    // The colour of the edit field and the dropped list; the text is painted in the font's colour.
+    void setColour(const QColor& colour);
+
+private:
+    friend class ComboEdit;
+    void TextTyped();  // the player typed text at the cursor
+    void TextEdited(); // the player changed the text in some other way
+
+    int itemHeight_ = 13;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A single-line text field with a sunken border and no length limit. When it receives the focus
+// other than by the mouse (the Tab key, a shortcut, the program) it selects its whole text.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    // The colour of the field; the text is painted in the font's colour.
+    void setColour(const QColor& colour);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};

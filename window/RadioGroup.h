@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class QRadioButton;
+
+// A group of mutually exclusive radio buttons inside an etched frame without caption, laid out
+// side by side in columns. The group takes no focus; the Tab key reaches its checked button,
+// and passes over the group while none is checked.
+class TRadioGroup : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRadioGroup(QWidget* parent = nullptr);
+
+    // Makes one radio button per item, in `columns` columns of one row.
+    void setItems(const QStringList& items, int columns);
+    QStringList Items() const;
+    const QList<QRadioButton*>& Buttons() const { return buttons_; }
+
+    // The checked item, -1 for none. Values beyond the items are brought into range.
+    int ItemIndex() const;
+    void setItemIndex(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void UpdateTabStops();
+
+    QList<QRadioButton*> buttons_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class QGuiApplication;
+
+// Tells the end of the desktop session apart from a request to close the window.
+//
+// On X11 the session manager's final "die" message reaches the application as a QEvent::Quit,
+// and Qt would answer it by closing every window, which would run the close operation and save.
+// Once installed, any QEvent::Quit sent to the application ends the event loop at once (exit
+// code 0, also from within a modal error box) without a close event for any window, and ended()
+// turns true so that a close operation that still runs does not save. A cancelled log-off never
+// sends the Quit and changes nothing.
+//
+// The launcher therefore ends itself after a successful close with QCoreApplication::exit(0),
+// never with quit(), which sends a Quit event. Qt's automatic quit after the last window closes
+// is switched off, as it posts a Quit event too.
+class SessionEnd : public QObject {
+public:
+    explicit SessionEnd(QGuiApplication& application);
+
+    // True once the session's end has been announced.
+    bool ended() const { return ended_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool ended_ = false;
+};

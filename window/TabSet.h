@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+// A strip of text tabs hanging down from a dark line at its top edge, in the modern flat look
+// of classic desktop tab sets. The left mouse button on a tab selects it; the strip never takes
+// the keyboard focus. Before the selection moves, changing(NewTab, AllowChange) is emitted while
+// TabIndex() still reports the old tab; a receiver refuses the change by clearing AllowChange.
+class TTabSet : public QWidget {
+    Q_OBJECT
+public:
+    // Strip rows that hold the tabs, and the rows from which the hit span is widened more.
+    static constexpr int kTabTop = 2;
+    static constexpr int kHitRows = 18;
+    static constexpr int kNarrowHitRows = 8;
+    static constexpr int kFirstTabLeft = 14;
+    static constexpr int kEdgeWidth = 9;
+
+    explicit TTabSet(QWidget* parent = nullptr);
+
+    QStringList Tabs() const { return tabs_; }
+    void setTabs(const QStringList& tabs);
+
+    // The selected tab, -1 for none.
+    int TabIndex() const { return tabIndex_; }
+    // Selects a tab through the change event; selecting the selected tab does nothing.
+    void setTabIndex(int index);
+
+    // Height of the tab row: the text height of the strip's font plus 4.
+    int TabHeight() const;
+    // Columns taken by tab i's label: from its first column up to, not including, the second.
+    QPair<int, int> TabSpan(int index) const;
+    // The tab that a press at the point (in the strip) selects, or -1.
+    int TabAt(const QPoint& point) const;
+
+signals:
+    void changing(int NewTab, bool& AllowChange);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QStringList tabs_;
+    int tabIndex_ = -1;
+};
