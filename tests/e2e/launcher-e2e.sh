@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# End-to-end runs of the real launcher program as a player meets it: under Xvfb, in a private
-# D-Bus session with a throwaway keyring, in a temporary game folder whose stand-in
-# bin/quorbel.exe records every start, worked with xdotool key presses and clicks.
+# End-to-end runs of the real launcher program as a player meets it, in a temporary game folder
+# whose stand-in bin/quorbel.exe records every start, worked with xdotool key presses and clicks.
+# Runs on the X display of DISPLAY (a 1024 by 768 Xvfb of its own, see scripts/with-xvfb.sh),
+# in the private D-Bus session with a throwaway keyring that the test command sets up.
 #
-#   tests/e2e/launcher-e2e.sh LAUNCHER CASE     (the cases are the functions case_* below)
+#   scripts/with-xvfb.sh 1024x768 tests/e2e/launcher-e2e.sh LAUNCHER CASE
+#
+# The cases are the functions case_* below.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 launcher=$(realpath "$1")
 name=$2
-source "$here/../support/xvfb.sh"
 
 # Window coordinates of the controls that the cases work.
 readonly START_BUTTON=(177 136)  # "Start the game", and "Start the server" on the other page
@@ -31,7 +33,6 @@ game=$work/game
 pid=
 cleanup() {
     [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-    stop_xvfb
     secret-tool clear service "$KEYRING_SERVICE" key "$KEYRING_KEY" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -72,8 +73,6 @@ find_window() {
     done
     fail "no $kind window appeared"
 }
-
-no_window() { [ -z "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; }
 
 click() {
     xdotool mousemove --sync --window "$main" "$1" "$2" click 1
@@ -270,7 +269,6 @@ case_window_manager_close_saves() {
 }
 
 declare -F "case_$name" >/dev/null || fail "no such case"
-start_xvfb 1024x768
 make_game
 "case_$name"
 echo "PASS ($name)"
