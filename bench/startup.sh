@@ -10,11 +10,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
-runs=${1:-15}
-
-if [ -z "${QUORBEL_PRIVATE_SESSION:-}" ]; then
-    exec "$top/scripts/private-session.sh" "$0" "$@"
+if [ "${1:-}" != "--on-display" ]; then
+    exec "$top/scripts/private-session.sh" "$top/scripts/with-xvfb.sh" 1024x768 "$0" --on-display "$@"
 fi
+runs=${2:-15}
 
 launcher=$build/window/quorbel-launcher
 baseline=$build/bench/startup/minimal-window
@@ -24,14 +23,7 @@ for f in "$launcher" "$baseline" "$plugins/generic/libfirstpaint.so"; do
 done
 
 work=$(mktemp -d)
-trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 2>/dev/null &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
+trap 'rm -rf "$work"' EXIT
 
 # A game folder as a player has it: the six lines of a typical run, the password in the keyring.
 game=$work/game

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# End-to-end runs of the real launcher program as a player meets it, in a temporary game folder
-# whose stand-in bin/quorbel.exe records every start, worked with xdotool key presses and clicks.
-# Runs on the X display of DISPLAY (a 1024 by 768 Xvfb of its own, see scripts/with-xvfb.sh),
-# in the private D-Bus session with a throwaway keyring that the test command sets up.
+# End-to-end runs of the real launcher program as a player meets it, each case on a 1024 by 768
+# Xvfb of its own and in a temporary game folder whose stand-in bin/quorbel.exe records every
+# start, worked with xdotool key presses and clicks. The test command runs it in a private D-Bus
+# session with a throwaway keyring.
 #
-#   scripts/with-xvfb.sh 1024x768 tests/e2e/launcher-e2e.sh LAUNCHER CASE
+#   EndToEndTest.sh LAUNCHER [BUILD_DIR]     runs every case
 #
 # The cases are the functions case_* below.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-launcher=$(realpath "$1")
-name=$2
+
+mode=all
+if [ "${1:-}" = "--case" ]; then
+    mode=case
+    name=$2
+    launcher=$3
+else
+    launcher=$(realpath "$1")
+    name=all
+fi
 
 # Window coordinates of the controls that the cases work.
 readonly START_BUTTON=(177 136)  # "Start the game", and "Start the server" on the other page
@@ -28,15 +36,13 @@ fail() {
     exit 1
 }
 
-work=$(mktemp -d)
-game=$work/game
 pid=
+work=
 cleanup() {
     [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
     secret-tool clear service "$KEYRING_SERVICE" key "$KEYRING_KEY" 2>/dev/null || true
-    rm -rf "$work"
+    [ -n "$work" ] && rm -rf "$work"
 }
-trap cleanup EXIT
 
 # The keyring entry of the server password.
 readonly KEYRING_SERVICE="Quorbel Launcher"
@@ -268,7 +274,19 @@ case_window_manager_close_saves() {
     expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
 }
 
-declare -F "case_$name" >/dev/null || fail "no such case"
+if [ "$mode" = all ]; then
+    failures=0
+    for name in $(declare -F | sed -n 's/^declare -f case_//p'); do
+        "$here/../../scripts/with-xvfb.sh" 1024x768 "$0" --case "$name" "$launcher" ||
+            failures=$((failures + 1))
+    done
+    echo "end-to-end cases failed: $failures"
+    exit "$failures"
+fi
+
+work=$(mktemp -d)
+game=$work/game
+trap cleanup EXIT
 make_game
 "case_$name"
 echo "PASS ($name)"
