@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Start-up speed and memory of the launcher beside a minimal Qt Widgets window (240 by 165,
+# frameless, one button), both under one Xvfb in one run. For each program: the median time from
+# the start of the process to its first painted frame, and the median peak resident memory.
+#
+#   bench/startup.sh [runs]        (default 15 runs of each, alternating)
+#
+# Runs in a private D-Bus session with a throwaway keyring, like the tests, so that the launcher
+# fetches its password as it does for a player. Build first (scripts/test.sh or scripts/run.sh).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+if [ "${1:-}" != "--on-display" ]; then
+    exec "$top/scripts/private-session.sh" "$top/scripts/with-xvfb.sh" 1024x768 "$0" --on-display "$@"
+fi
+runs=${2:-15}
+
+launcher=$build/window/quorbel-launcher
+baseline=$build/bench/startup/minimal-window
+plugins=$build/bench/startup/plugins
+for f in "$launcher" "$baseline" "$plugins/generic/libfirstpaint.so"; do
+    [ -e "$f" ] || { echo "missing $f: build first" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A game folder as a player has it: the six lines of a typical run, the password in the keyring.
+game=$work/game
+mkdir -p "$game/bin"
+printf '5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n' >"$game/launcher.ini"
+printf '#!/bin/sh\n' >"$game/bin/quorbel.exe"
+chmod +x "$game/bin/quorbel.exe"
+
+# One start of a program in the game folder; prints "milliseconds kilobytes".
+measure() {
+    local report=$work/report
+    rm -f "$report"
+    local t0
+    t0=$(date +%s%N)
+    (cd "$game" && QT_PLUGIN_PATH=$plugins QT_QPA_GENERIC_PLUGINS=firstpaint \
+        FIRSTPAINT_REPORT=$report exec "$1") 2>/dev/null
+    local painted kb
+    read -r painted kb <"$report"
+    echo "$(((painted - t0) / 1000)) $kb"
+}
+
+median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+
+measure "$baseline" >/dev/null # warm the caches for both
+measure "$launcher" >/dev/null
+: >"$work/launcher"
+: >"$work/baseline"
+for _ in $(seq "$runs"); do
+    measure "$baseline" >>"$work/baseline"
+    measure "$launcher" >>"$work/launcher"
+done
+
+b_time=$(cut -d' ' -f1 "$work/baseline" | median)
+b_mem=$(cut -d' ' -f2 "$work/baseline" | median)
+l_time=$(cut -d' ' -f1 "$work/launcher" | median)
+l_mem=$(cut -d' ' -f2 "$work/launcher" | median)
+
+awk -v runs="$runs" -v bt="$b_time" -v bm="$b_mem" -v lt="$l_time" -v lm="$l_mem" 'BEGIN {
+    printf "runs of each: %d\n", runs
+    printf "%-16s %14s %14s\n", "", "first paint", "peak memory"
+    printf "%-16s %11.1f ms %11.1f MB\n", "minimal window", bt / 1000, bm / 1024
+    printf "%-16s %11.1f ms %11.1f MB\n", "launcher", lt / 1000, lm / 1024
+    printf "%-16s %14.2f %14.2f\n", "ratio", lt / bt, lm / bm
+}'

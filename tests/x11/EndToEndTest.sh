@@ -1,0 +1,292 @@
+#!/usr/bin/env bash
+# End-to-end runs of the real launcher program as a player meets it, each case on a 1024 by 768
+# Xvfb of its own and in a temporary game folder whose stand-in bin/quorbel.exe records every
+# start, worked with xdotool key presses and clicks. The test command runs it in a private D-Bus
+# session with a throwaway keyring.
+#
+#   EndToEndTest.sh LAUNCHER [BUILD_DIR]     runs every case
+#
+# The cases are the functions case_* below.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+mode=all
+if [ "${1:-}" = "--case" ]; then
+    mode=case
+    name=$2
+    launcher=$3
+else
+    launcher=$(realpath "$1")
+    name=all
+fi
+
+# Window coordinates of the controls that the cases work.
+readonly START_BUTTON=(177 136)  # "Start the game", and "Start the server" on the other page
+readonly CLOSE_BUTTON=(91 136)
+readonly SERVER_TAB=(140 18)
+readonly NAME_EDIT=(144 49)
+readonly PASSWORD_EDIT=(144 76)
+readonly PLAYERS_EDIT=(144 103)
+readonly WINDOWED_RADIO=(40 107)
+
+readonly DEFAULTS=$'2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+
+fail() {
+    echo "FAIL ($name): $*" >&2
+    exit 1
+}
+
+pid=
+work=
+cleanup() {
+    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+    secret-tool clear service "$KEYRING_SERVICE" key "$KEYRING_KEY" 2>/dev/null || true
+    [ -n "$work" ] && rm -rf "$work"
+}
+
+# The keyring entry of the server password.
+readonly KEYRING_SERVICE="Quorbel Launcher"
+readonly KEYRING_KEY="server password"
+keyring_password() { secret-tool lookup service "$KEYRING_SERVICE" key "$KEYRING_KEY" 2>/dev/null || true; }
+
+make_game() {
+    mkdir -p "$game/bin" "$work/starts"
+    cat >"$game/bin/quorbel.exe" <<SCRIPT
+#!/bin/sh
+out='$work/starts'/\$(date +%s%N)
+printf '%s\n' "\$@" >"\$out.tmp" && mv "\$out.tmp" "\$out.args"
+SCRIPT
+    chmod +x "$game/bin/quorbel.exe"
+}
+
+# Runs the launcher in the game folder.
+start_launcher() {
+    (cd "$game" && exec "$launcher") >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+}
+
+# Prints the id of the launcher's visible window of the given size class: "main" for the
+# 240 by 165 window, "box" for any other; waits up to 10 s for it.
+find_window() {
+    local kind=$1 w geometry
+    for _ in $(seq 200); do
+        for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            geometry=$(xdotool getwindowgeometry "$w" | awk '/Geometry/ {print $2}')
+            if [ "$kind" = main ] && [ "$geometry" = 240x165 ]; then echo "$w"; return; fi
+            if [ "$kind" = box ] && [ "$geometry" != 240x165 ]; then echo "$w"; return; fi
+        done
+        sleep 0.05
+    done
+    fail "no $kind window appeared"
+}
+
+click() {
+    xdotool mousemove --sync --window "$main" "$1" "$2" click 1
+}
+
+type_into() { # x y text: replaces the text of an edit field
+    click "$1" "$2"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 5 -- "$3"
+}
+
+# Keyboard focus to a window, as a window manager gives it to the window that opens.
+focus() { xdotool windowfocus --sync "$1"; }
+
+# Waits until the launcher has ended and prints its exit code.
+wait_exit() {
+    for _ in $(seq 200); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            local rc=0
+            wait "$pid" || rc=$?
+            pid=
+            echo "$rc"
+            return
+        fi
+        sleep 0.05
+    done
+    fail "the launcher did not end"
+}
+
+still_running() {
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "the launcher ended"
+}
+
+# The recorded starts, each as its arguments on one line joined by "|".
+starts() {
+    local f
+    for f in "$work"/starts/*.args; do
+        [ -e "$f" ] && paste -sd'|' "$f"
+    done
+    return 0
+}
+
+wait_starts() {
+    for _ in $(seq 200); do
+        [ "$(starts | wc -l)" -ge "$1" ] && return
+        sleep 0.05
+    done
+    fail "expected $1 starts, got: $(starts)"
+}
+
+expect_eq() { # what expected actual
+    [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+
+file_bytes() { od -An -c "$1" | tr -s ' \n' ' '; }
+
+expect_file() { # expected bytes of launcher.ini
+    [ -f "$game/launcher.ini" ] || fail "launcher.ini is missing"
+    expect_eq "launcher.ini" "$(printf '%s' "$1" | od -An -c | tr -s ' \n' ' ')" \
+        "$(file_bytes "$game/launcher.ini")"
+}
+
+case_enter_starts_game() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    xdotool key Return
+    expect_eq "exit code" 0 "$(wait_exit)"
+    wait_starts 1
+    expect_eq "game arguments" "-w1024|-h768|-f2" "$(starts)"
+    expect_file "$DEFAULTS"
+    expect_eq "keyring" "" "$(keyring_password)"
+}
+
+case_typical_run() {
+    local typical=$'5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+    printf '%s' "$typical" >"$game/launcher.ini"
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    xdotool key Return
+    expect_eq "exit code" 0 "$(wait_exit)"
+    wait_starts 1
+    expect_eq "game arguments" "-w1280|-h720|-t|-f2" "$(starts)"
+    expect_file "$typical"
+}
+
+case_servers_then_close() {
+    printf '%s' "$DEFAULTS" >"$game/launcher.ini"
+    touch -d '2001-01-01' "$game/launcher.ini"
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    type_into "${NAME_EDIT[@]}" "Friday Arena; rm -rf ~"
+    type_into "${PASSWORD_EDIT[@]}" 's3cret $(pw)'
+    type_into "${PLAYERS_EDIT[@]}" "16"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    click "${START_BUTTON[@]}"
+    wait_starts 2
+    local server='-d|-c16|-nFriday Arena; rm -rf ~|-ps3cret $(pw)'
+    expect_eq "servers" "$server"$'\n'"$server" "$(starts)"
+    still_running
+    expect_file "$DEFAULTS"
+    expect_eq "launcher.ini untouched" 2001 "$(date -r "$game/launcher.ini" +%Y)"
+    click "${CLOSE_BUTTON[@]}"
+    expect_eq "exit code" 0 "$(wait_exit)"
+    expect_file $'2\r\n1\r\n2\r\n16\r\nFriday Arena; rm -rf ~\r\n\r\n'
+    expect_eq "keyring" 's3cret $(pw)' "$(keyring_password)"
+}
+
+case_read_only_file() {
+    printf '%s' "$DEFAULTS" >"$game/launcher.ini"
+    chmod 444 "$game/launcher.ini"
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    local box
+    box=$(find_window box)
+    expect_eq "box caption" "Quorbel" "$(xdotool getwindowname "$box")"
+    still_running
+    expect_file "$DEFAULTS"
+    focus "$box"
+    xdotool key Return
+    chmod 644 "$game/launcher.ini"
+    focus "$main"
+    click "${CLOSE_BUTTON[@]}"
+    expect_eq "exit code" 0 "$(wait_exit)"
+    expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+}
+
+case_bad_number_before_window() {
+    printf '3\r\nword\r\n0\r\n9\r\nName\r\n\r\n' >"$game/launcher.ini"
+    start_launcher
+    local box
+    box=$(find_window box)
+    expect_eq "box caption" "Quorbel" "$(xdotool getwindowname "$box")"
+    no_window_main=$(xdotool search --onlyvisible --pid "$pid" | while read -r w; do
+        xdotool getwindowgeometry "$w" | grep -q 240x165 && echo "$w"; done)
+    expect_eq "main window before OK" "" "$no_window_main"
+    focus "$box"
+    xdotool key Return
+    main=$(find_window main)
+    focus "$main"
+    xdotool key Return
+    expect_eq "exit code" 0 "$(wait_exit)"
+    wait_starts 1
+    expect_eq "game arguments" "-w1152|-h864|-f2" "$(starts)"
+    expect_file $'3\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+}
+
+case_missing_program() {
+    rm "$game/bin/quorbel.exe"
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    xdotool key Return
+    local box
+    box=$(find_window box)
+    expect_eq "box caption" "Quorbel" "$(xdotool getwindowname "$box")"
+    still_running
+    [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written"
+    focus "$box"
+    xdotool key Return
+    focus "$main"
+    click "${CLOSE_BUTTON[@]}"
+    expect_eq "exit code" 0 "$(wait_exit)"
+    expect_file "$DEFAULTS"
+}
+
+case_sigterm_saves_nothing() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    kill -TERM "$pid"
+    wait_exit >/dev/null
+    [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written"
+    expect_eq "starts" "" "$(starts)"
+}
+
+case_window_manager_close_saves() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    "$here/close-window.py" "$main"
+    expect_eq "exit code" 0 "$(wait_exit)"
+    expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+}
+
+if [ "$mode" = all ]; then
+    failures=0
+    for name in $(declare -F | sed -n 's/^declare -f case_//p'); do
+        "$here/../../scripts/with-xvfb.sh" 1024x768 "$0" --case "$name" "$launcher" ||
+            failures=$((failures + 1))
+    done
+    echo "end-to-end cases failed: $failures"
+    exit "$failures"
+fi
+
+work=$(mktemp -d)
+game=$work/game
+trap cleanup EXIT
+make_game
+"case_$name"
+echo "PASS ($name)"

@@ -1,0 +1,19 @@
+#!/usr/bin/env python3
+"""Asks an X window to close as a window manager does for Alt+F4: a WM_DELETE_WINDOW message.
+
+usage: close-window.py WINDOW_ID
+"""
+import sys
+
+from Xlib import X, display
+from Xlib.protocol import event
+
+screen = display.Display()
+window = screen.create_resource_object("window", int(sys.argv[1], 0))
+protocols = screen.intern_atom("WM_PROTOCOLS")
+delete = screen.intern_atom("WM_DELETE_WINDOW")
+message = event.ClientMessage(
+    window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])
+)
+window.send_event(message, event_mask=X.NoEventMask)
+screen.sync()
