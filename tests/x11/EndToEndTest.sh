@@ -5,6 +5,7 @@
 # session with a throwaway keyring.
 #
 #   EndToEndTest.sh LAUNCHER [BUILD_DIR]     runs every case
+#   KEEP_WORK=1 ...                            keeps each case's game folder for a look
 #
 # The cases are the functions case_* below.
 set -euo pipefail
@@ -14,7 +15,7 @@ mode=all
 if [ "${1:-}" = "--case" ]; then
     mode=case
     name=$2
-    launcher=$3
+    launcher=$(realpath "$3")
 else
     launcher=$(realpath "$1")
     name=all
@@ -41,7 +42,7 @@ work=
 cleanup() {
     [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
     secret-tool clear service "$KEYRING_SERVICE" key "$KEYRING_KEY" 2>/dev/null || true
-    [ -n "$work" ] && rm -rf "$work"
+    [ -n "$work" ] && [ -z "${KEEP_WORK:-}" ] && rm -rf "$work"
 }
 
 # The keyring entry of the server password.
@@ -80,6 +81,14 @@ find_window() {
     fail "no $kind window appeared"
 }
 
+# The ids of the launcher's visible 240 by 165 windows, if any.
+visible_main_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+        if xdotool getwindowgeometry "$w" | grep -q 'Geometry: 240x165'; then echo "$w"; fi
+    done
+}
+
 click() {
     xdotool mousemove --sync --window "$main" "$1" "$2" click 1
 }
@@ -93,14 +102,13 @@ type_into() { # x y text: replaces the text of an edit field
 # Keyboard focus to a window, as a window manager gives it to the window that opens.
 focus() { xdotool windowfocus --sync "$1"; }
 
-# Waits until the launcher has ended and prints its exit code.
+# Waits until the launcher has ended and sets exit_code to its exit code.
 wait_exit() {
     for _ in $(seq 200); do
         if ! kill -0 "$pid" 2>/dev/null; then
-            local rc=0
-            wait "$pid" || rc=$?
+            exit_code=0
+            wait "$pid" || exit_code=$?
             pid=
-            echo "$rc"
             return
         fi
         sleep 0.05
@@ -147,7 +155,8 @@ case_enter_starts_game() {
     main=$(find_window main)
     focus "$main"
     xdotool key Return
-    expect_eq "exit code" 0 "$(wait_exit)"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
     wait_starts 1
     expect_eq "game arguments" "-w1024|-h768|-f2" "$(starts)"
     expect_file "$DEFAULTS"
@@ -161,7 +170,8 @@ case_typical_run() {
     main=$(find_window main)
     focus "$main"
     xdotool key Return
-    expect_eq "exit code" 0 "$(wait_exit)"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
     wait_starts 1
     expect_eq "game arguments" "-w1280|-h720|-t|-f2" "$(starts)"
     expect_file "$typical"
@@ -187,7 +197,8 @@ case_servers_then_close() {
     expect_file "$DEFAULTS"
     expect_eq "launcher.ini untouched" 2001 "$(date -r "$game/launcher.ini" +%Y)"
     click "${CLOSE_BUTTON[@]}"
-    expect_eq "exit code" 0 "$(wait_exit)"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
     expect_file $'2\r\n1\r\n2\r\n16\r\nFriday Arena; rm -rf ~\r\n\r\n'
     expect_eq "keyring" 's3cret $(pw)' "$(keyring_password)"
 }
@@ -210,7 +221,8 @@ case_read_only_file() {
     chmod 644 "$game/launcher.ini"
     focus "$main"
     click "${CLOSE_BUTTON[@]}"
-    expect_eq "exit code" 0 "$(wait_exit)"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
     expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
 }
 
@@ -220,15 +232,14 @@ case_bad_number_before_window() {
     local box
     box=$(find_window box)
     expect_eq "box caption" "Quorbel" "$(xdotool getwindowname "$box")"
-    no_window_main=$(xdotool search --onlyvisible --pid "$pid" | while read -r w; do
-        xdotool getwindowgeometry "$w" | grep -q 240x165 && echo "$w"; done)
-    expect_eq "main window before OK" "" "$no_window_main"
+    expect_eq "main window shown before OK" "" "$(visible_main_windows)"
     focus "$box"
     xdotool key Return
     main=$(find_window main)
     focus "$main"
     xdotool key Return
-    expect_eq "exit code" 0 "$(wait_exit)"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
     wait_starts 1
     expect_eq "game arguments" "-w1152|-h864|-f2" "$(starts)"
     expect_file $'3\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
@@ -249,7 +260,8 @@ case_missing_program() {
     xdotool key Return
     focus "$main"
     click "${CLOSE_BUTTON[@]}"
-    expect_eq "exit code" 0 "$(wait_exit)"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
     expect_file "$DEFAULTS"
 }
 
@@ -259,7 +271,7 @@ case_sigterm_saves_nothing() {
     focus "$main"
     click "${WINDOWED_RADIO[@]}"
     kill -TERM "$pid"
-    wait_exit >/dev/null
+    wait_exit
     [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written"
     expect_eq "starts" "" "$(starts)"
 }
@@ -270,7 +282,8 @@ case_window_manager_close_saves() {
     focus "$main"
     click "${WINDOWED_RADIO[@]}"
     "$here/close-window.py" "$main"
-    expect_eq "exit code" 0 "$(wait_exit)"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
     expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
 }
 

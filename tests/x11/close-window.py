@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Asks an X window to close as a window manager does for Alt+F4: a WM_DELETE_WINDOW message.
 
 usage: close-window.py WINDOW_ID
