@@ -265,16 +265,25 @@ case_missing_program() {
     expect_file "$DEFAULTS"
 }
 
-case_sigterm_saves_nothing() {
+# The end of the desktop session ends the launcher at once, with nothing saved.
+session_end_saves_nothing() { # how the session ends: a signal's name, or "display"
     start_launcher
     main=$(find_window main)
     focus "$main"
     click "${WINDOWED_RADIO[@]}"
-    kill -TERM "$pid"
+    if [ "$1" = display ]; then
+        kill "$(pgrep -P "$PPID" Xvfb)"
+    else
+        kill -"$1" "$pid"
+    fi
     wait_exit
+    [ "$exit_code" -ne 0 ] || fail "a session's end reported success"
     [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written"
     expect_eq "starts" "" "$(starts)"
 }
+case_sigterm_saves_nothing() { session_end_saves_nothing TERM; }
+case_sighup_saves_nothing() { session_end_saves_nothing HUP; }
+case_lost_display_saves_nothing() { session_end_saves_nothing display; }
 
 case_window_manager_close_saves() {
     start_launcher
@@ -289,6 +298,16 @@ case_window_manager_close_saves() {
 
 if [ "$mode" = all ]; then
     failures=0
+    # Without a display the launcher says why and ends with 1.
+    status=0
+    reason=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
+        "$launcher" 2>&1 >/dev/null) || status=$?
+    if [ "$status" = 1 ] && grep -q 'display' <<<"$reason"; then
+        echo "PASS (no_display)"
+    else
+        echo "FAIL (no_display): exit code $status, said: $reason"
+        failures=1
+    fi
     for name in $(declare -F | sed -n 's/^declare -f case_//p'); do
         "$here/../../scripts/with-xvfb.sh" 1024x768 "$0" --case "$name" "$launcher" ||
             failures=$((failures + 1))
