@@ -49,6 +49,10 @@ cleanup() {
 readonly KEYRING_SERVICE="Quorbel Launcher"
 readonly KEYRING_KEY="server password"
 keyring_password() { secret-tool lookup service "$KEYRING_SERVICE" key "$KEYRING_KEY" 2>/dev/null || true; }
+keep_password() {
+    printf '%s' "$1" | secret-tool store --label="Quorbel Launcher server password" \
+        service "$KEYRING_SERVICE" key "$KEYRING_KEY"
+}
 
 make_game() {
     mkdir -p "$game/bin" "$work/starts"
@@ -166,6 +170,7 @@ case_enter_starts_game() {
 case_typical_run() {
     local typical=$'5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
     printf '%s' "$typical" >"$game/launcher.ini"
+    keep_password "kept pw"
     start_launcher
     main=$(find_window main)
     focus "$main"
@@ -175,6 +180,7 @@ case_typical_run() {
     wait_starts 1
     expect_eq "game arguments" "-w1280|-h720|-t|-f2" "$(starts)"
     expect_file "$typical"
+    expect_eq "keyring" "kept pw" "$(keyring_password)"
 }
 
 case_servers_then_close() {
@@ -206,6 +212,7 @@ case_servers_then_close() {
 case_read_only_file() {
     printf '%s' "$DEFAULTS" >"$game/launcher.ini"
     chmod 444 "$game/launcher.ini"
+    keep_password "kept pw"
     start_launcher
     main=$(find_window main)
     focus "$main"
@@ -216,6 +223,7 @@ case_read_only_file() {
     expect_eq "box caption" "Quorbel" "$(xdotool getwindowname "$box")"
     still_running
     expect_file "$DEFAULTS"
+    expect_eq "keyring after the failed save" "kept pw" "$(keyring_password)"
     focus "$box"
     xdotool key Return
     chmod 644 "$game/launcher.ini"
