@@ -1,4 +1,5 @@
 #include "CommandLines.h"
+#include "MakeSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,6 @@ struct CommandLineCase {
     const char* game;
     const char* server;
 };
-
-LaunchSettings With(std::int32_t resolution, std::int32_t mode, std::int32_t detail,
-                    std::string players = "4", std::string name = "My Quorbel Server",
-                    std::string password = "") {
-    LaunchSettings s;
-    s.resolutionIndex = resolution;
-    s.windowModeIndex = mode;
-    s.detailIndex = detail;
-    s.playersText = std::move(players);
-    s.serverName = std::move(name);
-    s.serverPassword = std::move(password);
-    return s;
-}
 
 class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
 
@@ -38,40 +26,42 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CommandLineCase{"Defaults", LaunchSettings{}, "bin/quorbel.exe -w1024 -h768 -f2",
                         kDefaultServer},
-        CommandLineCase{"WindowedFirstRows", With(0, 0, 0), "bin/quorbel.exe -w640 -h480 -t -f0",
+        CommandLineCase{"WindowedFirstRows", MakeSettings(0, 0, 0),
+                        "bin/quorbel.exe -w640 -h480 -t -f0", kDefaultServer},
+        CommandLineCase{"Row4Is1280x600", MakeSettings(4, 1, 1), "bin/quorbel.exe -w1280 -h600 -f1",
                         kDefaultServer},
-        CommandLineCase{"Row4Is1280x600", With(4, 1, 1), "bin/quorbel.exe -w1280 -h600 -f1",
+        CommandLineCase{"LastRows", MakeSettings(8, 0, 3), "bin/quorbel.exe -w1280 -h1024 -t -f3",
                         kDefaultServer},
-        CommandLineCase{"LastRows", With(8, 0, 3), "bin/quorbel.exe -w1280 -h1024 -t -f3",
+        CommandLineCase{"NoResolutionRow", MakeSettings(-1, 1, 2), "bin/quorbel.exe  -f2",
                         kDefaultServer},
-        CommandLineCase{"NoResolutionRow", With(-1, 1, 2), "bin/quorbel.exe  -f2", kDefaultServer},
-        CommandLineCase{"ResolutionBeyondTable", With(9, 1, 2), "bin/quorbel.exe  -f2",
+        CommandLineCase{"ResolutionBeyondTable", MakeSettings(9, 1, 2), "bin/quorbel.exe  -f2",
                         kDefaultServer},
-        CommandLineCase{"ResolutionFarOut", With(INT32_MIN, 1, 2), "bin/quorbel.exe  -f2",
+        CommandLineCase{"ResolutionFarOut", MakeSettings(INT32_MIN, 1, 2), "bin/quorbel.exe  -f2",
                         kDefaultServer},
-        CommandLineCase{"NoWindowMode", With(5, -1, 2), "bin/quorbel.exe -w1280 -h720 -f2",
+        CommandLineCase{"NoWindowMode", MakeSettings(5, -1, 2), "bin/quorbel.exe -w1280 -h720 -f2",
                         kDefaultServer},
-        CommandLineCase{"NoDetailRow", With(2, 1, -1), "bin/quorbel.exe -w1024 -h768 -f-1",
+        CommandLineCase{"NoDetailRow", MakeSettings(2, 1, -1), "bin/quorbel.exe -w1024 -h768 -f-1",
                         kDefaultServer},
-        CommandLineCase{"DetailOutOfRange", With(2, 1, 42), "bin/quorbel.exe -w1024 -h768 -f42",
-                        kDefaultServer},
-        CommandLineCase{"DetailMinimum", With(2, 1, INT32_MIN),
+        CommandLineCase{"DetailOutOfRange", MakeSettings(2, 1, 42),
+                        "bin/quorbel.exe -w1024 -h768 -f42", kDefaultServer},
+        CommandLineCase{"DetailMinimum", MakeSettings(2, 1, INT32_MIN),
                         "bin/quorbel.exe -w1024 -h768 -f-2147483648", kDefaultServer},
-        CommandLineCase{"NameAndPasswordEmpty", With(2, 1, 2, "4", "", ""),
+        CommandLineCase{"NameAndPasswordEmpty", MakeSettings(2, 1, 2, "4", "", ""),
                         "bin/quorbel.exe -w1024 -h768 -f2", "bin/quorbel.exe -d -c4"},
-        CommandLineCase{"PlayersEmpty", With(2, 1, 2, ""), "bin/quorbel.exe -w1024 -h768 -f2",
+        CommandLineCase{"PlayersEmpty", MakeSettings(2, 1, 2, ""),
+                        "bin/quorbel.exe -w1024 -h768 -f2",
                         R"(bin/quorbel.exe -d -c -n"My Quorbel Server")"},
-        CommandLineCase{"PlayersNotANumber", With(2, 1, 2, " many  "),
+        CommandLineCase{"PlayersNotANumber", MakeSettings(2, 1, 2, " many  "),
                         "bin/quorbel.exe -w1024 -h768 -f2",
                         R"(bin/quorbel.exe -d -c many   -n"My Quorbel Server")"},
-        CommandLineCase{"NameOneBlank", With(2, 1, 2, "4", " "), "bin/quorbel.exe -w1024 -h768 -f2",
-                        R"(bin/quorbel.exe -d -c4 -n" ")"},
-        CommandLineCase{"PasswordAfterName", With(2, 1, 2, "8", "Arena", "s3cret"),
+        CommandLineCase{"NameOneBlank", MakeSettings(2, 1, 2, "4", " "),
+                        "bin/quorbel.exe -w1024 -h768 -f2", R"(bin/quorbel.exe -d -c4 -n" ")"},
+        CommandLineCase{"PasswordAfterName", MakeSettings(2, 1, 2, "8", "Arena", "s3cret"),
                         "bin/quorbel.exe -w1024 -h768 -f2",
                         R"(bin/quorbel.exe -d -c8 -n"Arena" -p"s3cret")"},
-        CommandLineCase{"PasswordWithoutName", With(2, 1, 2, "4", "", "pw"),
+        CommandLineCase{"PasswordWithoutName", MakeSettings(2, 1, 2, "4", "", "pw"),
                         "bin/quorbel.exe -w1024 -h768 -f2", R"(bin/quorbel.exe -d -c4 -p"pw")"},
-        CommandLineCase{"QuotesCopiedUnchanged", With(2, 1, 2, "4", R"(a "b")", R"(x"y)"),
+        CommandLineCase{"QuotesCopiedUnchanged", MakeSettings(2, 1, 2, "4", R"(a "b")", R"(x"y)"),
                         "bin/quorbel.exe -w1024 -h768 -f2",
                         R"(bin/quorbel.exe -d -c4 -n"a "b"" -p"x"y")"}),
     [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });

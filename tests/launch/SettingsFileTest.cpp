@@ -2,6 +2,7 @@
 
 #include "EInOutError.h"
 #include "Files.h"
+#include "MakeSettings.h"
 #include "MemoryPasswordStore.h"
 #include "PasswordStoreError.h"
 #include "SettingsComparison.h"
@@ -13,21 +14,9 @@ namespace {
 const std::string kDefaultFile = "2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n";
 const char* const kKept = "kept in the keyring";
 
-LaunchSettings Settings(std::int32_t resolution, std::int32_t mode, std::int32_t detail,
-                        std::string players, std::string name, std::string password) {
-    LaunchSettings s;
-    s.resolutionIndex = resolution;
-    s.windowModeIndex = mode;
-    s.detailIndex = detail;
-    s.playersText = std::move(players);
-    s.serverName = std::move(name);
-    s.serverPassword = std::move(password);
-    return s;
-}
-
 // The defaults with the password fetched from the store.
 LaunchSettings DefaultsFetched() {
-    return Settings(2, 1, 2, "4", "My Quorbel Server", kKept);
+    return MakeSettings(2, 1, 2, "4", "My Quorbel Server", kKept);
 }
 
 class SettingsFileTest : public testing::Test {
@@ -80,81 +69,82 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LoadCase{"DefaultSave", kDefaultFile, DefaultsFetched()},
         LoadCase{"TypicalRun", "5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n",
-                 Settings(5, 0, 2, "4", "My Quorbel Server", kKept)},
-        LoadCase{"EmptyFile", "", Settings(0, 0, 0, "", "", kKept)},
-        LoadCase{"OnlyNumberLines", "8\r\n0\r\n3\r\n", Settings(8, 0, 3, "", "", kKept)},
+                 MakeSettings(5, 0, 2, "4", "My Quorbel Server", kKept)},
+        LoadCase{"EmptyFile", "", MakeSettings(0, 0, 0, "", "", kKept)},
+        LoadCase{"OnlyNumberLines", "8\r\n0\r\n3\r\n", MakeSettings(8, 0, 3, "", "", kKept)},
         LoadCase{"NoFinalLineEnd", "2\r\n1\r\n2\r\n16\r\nArena",
-                 Settings(2, 1, 2, "16", "Arena", kKept)},
-        LoadCase{"NumberAtEndOfData", "5", Settings(5, 0, 0, "", "", kKept)},
-        LoadCase{"ResolutionBeyondTable", "9\r\n1\r\n2\r\n", Settings(-1, 1, 2, "", "", kKept)},
-        LoadCase{"ResolutionNegative", "-5\r\n1\r\n2\r\n", Settings(-1, 1, 2, "", "", kKept)},
-        LoadCase{"DetailBeyondTable", "2\r\n1\r\n4\r\n", Settings(2, 1, -1, "", "", kKept)},
-        LoadCase{"WindowModeSeven", "2\r\n7\r\n2\r\n", Settings(2, 1, 2, "", "", kKept)},
-        LoadCase{"WindowModeTwo", "2\r\n2\r\n2\r\n", Settings(2, 1, 2, "", "", kKept)},
-        LoadCase{"WindowModeMinusFive", "2\r\n-5\r\n2\r\n", Settings(2, -1, 2, "", "", kKept)},
+                 MakeSettings(2, 1, 2, "16", "Arena", kKept)},
+        LoadCase{"NumberAtEndOfData", "5", MakeSettings(5, 0, 0, "", "", kKept)},
+        LoadCase{"ResolutionBeyondTable", "9\r\n1\r\n2\r\n", MakeSettings(-1, 1, 2, "", "", kKept)},
+        LoadCase{"ResolutionNegative", "-5\r\n1\r\n2\r\n", MakeSettings(-1, 1, 2, "", "", kKept)},
+        LoadCase{"DetailBeyondTable", "2\r\n1\r\n4\r\n", MakeSettings(2, 1, -1, "", "", kKept)},
+        LoadCase{"WindowModeSeven", "2\r\n7\r\n2\r\n", MakeSettings(2, 1, 2, "", "", kKept)},
+        LoadCase{"WindowModeTwo", "2\r\n2\r\n2\r\n", MakeSettings(2, 1, 2, "", "", kKept)},
+        LoadCase{"WindowModeMinusFive", "2\r\n-5\r\n2\r\n", MakeSettings(2, -1, 2, "", "", kKept)},
         LoadCase{"BlanksAndTabsAroundNumbers", " \t5\t \r\n  0 \r\n\t3\r\n",
-                 Settings(5, 0, 3, "", "", kKept)},
+                 MakeSettings(5, 0, 3, "", "", kKept)},
         LoadCase{"ControlBytesBeforeNumber",
                  "\x01\x02\x1f"
                  "5\r\n0\r\n3\r\n",
-                 Settings(5, 0, 3, "", "", kKept)},
-        LoadCase{"SignZerosAndHex", "+0005\r\n$0\r\n0x3\r\n", Settings(5, 0, 3, "", "", kKept)},
+                 MakeSettings(5, 0, 3, "", "", kKept)},
+        LoadCase{"SignZerosAndHex", "+0005\r\n$0\r\n0x3\r\n", MakeSettings(5, 0, 3, "", "", kKept)},
         LoadCase{"HexAllBitsIsMinusOne", "2\r\n$FFFFFFFF\r\n2\r\n",
-                 Settings(2, -1, 2, "", "", kKept)},
+                 MakeSettings(2, -1, 2, "", "", kKept)},
         LoadCase{"NumberThenWords", "5 is the resolution\r\n0 windowed\r\n3\r\n",
-                 Settings(5, 0, 3, "", "", kKept)},
+                 MakeSettings(5, 0, 3, "", "", kKept)},
         // Only the first 32 bytes of a run are judged; the rest goes with the line.
         LoadCase{"LongRunOfZeros",
                  std::string(32, '0') + "7\r\n" + std::string(32, '0') + "x\r\n3\r\n",
-                 Settings(0, 0, 3, "", "", kKept)},
+                 MakeSettings(0, 0, 3, "", "", kKept)},
         LoadCase{"EmptyFirstLineShiftsEverything", "\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n",
-                 Settings(1, 1, -1, "My Quorbel Server", "", kKept)},
+                 MakeSettings(1, 1, -1, "My Quorbel Server", "", kKept)},
         LoadCase{"BlankLinesBeforeNumbers", "\r\n \r\n\t\r\n6\r\n\r\n0\r\n1\r\n",
-                 Settings(6, 0, 1, "", "", kKept)},
-        LoadCase{"LineFeedsOnly", "5\n0\n2\n8\nArena\n\n", Settings(5, 0, 2, "8", "Arena", kKept)},
+                 MakeSettings(6, 0, 1, "", "", kKept)},
+        LoadCase{"LineFeedsOnly", "5\n0\n2\n8\nArena\n\n",
+                 MakeSettings(5, 0, 2, "8", "Arena", kKept)},
         LoadCase{"CarriageReturnsOnlyReadAsOneLine", "5\r0\r2\r8\rArena\r\r",
-                 Settings(5, 0, 0, "", "", kKept)},
+                 MakeSettings(5, 0, 0, "", "", kKept)},
         LoadCase{"LoneCarriageReturnsLeftOutOfTexts", "2\r\n1\r\n2\r\n1\r6\r\nMy\rServer\r\r\n\r\n",
-                 Settings(2, 1, 2, "16", "MyServer", kKept)},
+                 MakeSettings(2, 1, 2, "16", "MyServer", kKept)},
         LoadCase{"TextsKeepBlanksAndTabs", "2\r\n1\r\n2\r\n  many \r\n\t My Server \t\r\n\r\n",
-                 Settings(2, 1, 2, "  many ", "\t My Server \t", kKept)},
+                 MakeSettings(2, 1, 2, "  many ", "\t My Server \t", kKept)},
         LoadCase{"PasswordOnSixthLine", kDefaultFile.substr(0, 31) + "secret word\r\n",
-                 Settings(2, 1, 2, "4", "My Quorbel Server", "secret word")},
+                 MakeSettings(2, 1, 2, "4", "My Quorbel Server", "secret word")},
         LoadCase{"BlankPassword", kDefaultFile.substr(0, 31) + " \r\n",
-                 Settings(2, 1, 2, "4", "My Quorbel Server", " ")},
+                 MakeSettings(2, 1, 2, "4", "My Quorbel Server", " ")},
         LoadCase{"CarriageReturnOnlyPasswordLine", kDefaultFile.substr(0, 31) + "\r\r\n",
                  DefaultsFetched()},
         LoadCase{"NothingReadAfterSixthLine", kDefaultFile + "$$$ not a number\r\n\x01garbage",
                  DefaultsFetched()},
         LoadCase{"PasswordLineAtEndOfData", kDefaultFile.substr(0, 31) + "pw",
-                 Settings(2, 1, 2, "4", "My Quorbel Server", "pw")}),
+                 MakeSettings(2, 1, 2, "4", "My Quorbel Server", "pw")}),
     CaseName);
 
 // A number line that fails keeps what was read before it and leaves the rest as it was.
 INSTANTIATE_TEST_SUITE_P(
     InvalidNumbers, LoadSettingsTest,
     testing::Values(LoadCase{"LettersAfterNumber", "5\r\n0abc\r\n3\r\n",
-                             Settings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
+                             MakeSettings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
                     LoadCase{"DecimalPoint", "5\r\n1.0\r\n3\r\n",
-                             Settings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
+                             MakeSettings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
                     LoadCase{"LineOfWords", "5\r\nFullscreen please\r\n3\r\n",
-                             Settings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
+                             MakeSettings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
                     LoadCase{"BeyondSignedRange", "5\r\n2147483648\r\n3\r\n",
-                             Settings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
+                             MakeSettings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
                     LoadCase{"FirstLine", "five\r\n0\r\n3\r\n",
-                             Settings(2, 1, 2, "4", "My Quorbel Server", ""), 106},
+                             MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106},
                     LoadCase{"ThirdLine", "5\r\n0\r\n-\r\n8\r\n",
-                             Settings(5, 0, 2, "4", "My Quorbel Server", ""), 106},
+                             MakeSettings(5, 0, 2, "4", "My Quorbel Server", ""), 106},
                     LoadCase{"HighByteBeforeDigits",
                              "\xA0"
                              "5\r\n",
-                             Settings(2, 1, 2, "4", "My Quorbel Server", ""), 106}),
+                             MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106}),
     CaseName);
 
 TEST_F(SettingsFileTest, NoFileLeavesEverythingAsItWas) {
-    LaunchSettings settings = Settings(7, 0, 3, "x", "y", "z");
+    LaunchSettings settings = MakeSettings(7, 0, 3, "x", "y", "z");
     LoadSettings(settings, passwords);
-    EXPECT_EQ(settings, Settings(7, 0, 3, "x", "y", "z"));
+    EXPECT_EQ(settings, MakeSettings(7, 0, 3, "x", "y", "z"));
     EXPECT_EQ(passwords.fetches(), 0);
     EXPECT_TRUE(EntryNames(folder.path()).empty());
 }
@@ -170,7 +160,7 @@ TEST_F(SettingsFileTest, DefaultSettingsGiveTheThirtyThreeBytes) {
 }
 
 TEST_F(SettingsFileTest, PasswordGoesToTheStoreNeverToTheFile) {
-    SaveSettings(Settings(-1, -1, -1, "", "", "s3cret pass"), passwords);
+    SaveSettings(MakeSettings(-1, -1, -1, "", "", "s3cret pass"), passwords);
     EXPECT_EQ(ReadBytes("launcher.ini"), "-1\r\n-1\r\n-1\r\n\r\n\r\n\r\n");
     EXPECT_EQ(passwords.kept(), "s3cret pass");
 }
@@ -193,7 +183,7 @@ TEST_F(SettingsFileTest, LongerOldFileIsReplacedWhole) {
 
 TEST_F(SettingsFileTest, FailedPasswordStoreComesAfterTheFileIsWritten) {
     passwords.RefuseStores();
-    const LaunchSettings settings = Settings(5, 0, 3, "8", "Arena", "pw");
+    const LaunchSettings settings = MakeSettings(5, 0, 3, "8", "Arena", "pw");
     EXPECT_THROW(SaveSettings(settings, passwords), PasswordStoreError);
     EXPECT_EQ(ReadBytes("launcher.ini"), "5\r\n0\r\n3\r\n8\r\nArena\r\n\r\n");
 }
@@ -201,7 +191,7 @@ TEST_F(SettingsFileTest, FailedPasswordStoreComesAfterTheFileIsWritten) {
 TEST_F(SettingsFileTest, FailedFileWriteLeavesThePasswordStoreAlone) {
     std::filesystem::create_directory("launcher.ini");
     try {
-        SaveSettings(Settings(5, 0, 3, "8", "Arena", "pw"), passwords);
+        SaveSettings(MakeSettings(5, 0, 3, "8", "Arena", "pw"), passwords);
         FAIL() << "the save succeeded";
     } catch (const PasswordStoreError&) {
         FAIL() << "a failed file write must not look like a failed password store";
@@ -263,7 +253,7 @@ class RoundTripTest : public SettingsFileTest, public testing::WithParamInterfac
 // Any bytes but CR and LF come back as they were saved, as players text and as server name.
 TEST_P(RoundTripTest, TextsComeBackByteForByte) {
     const std::string& text = GetParam().text;
-    const LaunchSettings saved = Settings(4, 0, 1, text, text + "|" + text, "p\x01\xff");
+    const LaunchSettings saved = MakeSettings(4, 0, 1, text, text + "|" + text, "p\x01\xff");
     SaveSettings(saved, passwords);
     EXPECT_EQ(ReadBytes("launcher.ini"),
               "4\r\n0\r\n1\r\n" + text + "\r\n" + text + "|" + text + "\r\n\r\n");
