@@ -154,16 +154,22 @@ expect_file() { # expected bytes of launcher.ini
         "$(file_bytes "$game/launcher.ini")"
 }
 
-case_enter_starts_game() {
-    start_launcher
+# Enter on the launcher's first focus: the game starts with these arguments, launcher.ini holds
+# these bytes, and the launcher ends.
+enter_starts_game() { # arguments, file bytes
     main=$(find_window main)
     focus "$main"
     xdotool key Return
     wait_exit
     expect_eq "exit code" 0 "$exit_code"
     wait_starts 1
-    expect_eq "game arguments" "-w1024|-h768|-f2" "$(starts)"
-    expect_file "$DEFAULTS"
+    expect_eq "game arguments" "$1" "$(starts)"
+    expect_file "$2"
+}
+
+case_enter_starts_game() {
+    start_launcher
+    enter_starts_game "-w1024|-h768|-f2" "$DEFAULTS"
     expect_eq "keyring" "" "$(keyring_password)"
 }
 
@@ -172,14 +178,7 @@ case_typical_run() {
     printf '%s' "$typical" >"$game/launcher.ini"
     keep_password "kept pw"
     start_launcher
-    main=$(find_window main)
-    focus "$main"
-    xdotool key Return
-    wait_exit
-    expect_eq "exit code" 0 "$exit_code"
-    wait_starts 1
-    expect_eq "game arguments" "-w1280|-h720|-t|-f2" "$(starts)"
-    expect_file "$typical"
+    enter_starts_game "-w1280|-h720|-t|-f2" "$typical"
     expect_eq "keyring" "kept pw" "$(keyring_password)"
 }
 
@@ -243,14 +242,7 @@ case_bad_number_before_window() {
     expect_eq "main window shown before OK" "" "$(visible_main_windows)"
     focus "$box"
     xdotool key Return
-    main=$(find_window main)
-    focus "$main"
-    xdotool key Return
-    wait_exit
-    expect_eq "exit code" 0 "$exit_code"
-    wait_starts 1
-    expect_eq "game arguments" "-w1152|-h864|-f2" "$(starts)"
-    expect_file $'3\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+    enter_starts_game "-w1152|-h864|-f2" $'3\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
 }
 
 case_missing_program() {
