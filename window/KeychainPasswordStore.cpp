@@ -61,6 +61,7 @@ void Remove(KeyringRequest& request) {
 }
 
 std::string Find(KeyringRequest& request) {
+    request.PrepareSession();
     for (bool unlocked = false;; unlocked = true) {
         const KeyringRequest::Items items = request.Search(EntryAttributes());
         if (!items.unlocked.isEmpty())

@@ -6,10 +6,12 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QVariantMap>
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace {
 using std::chrono::milliseconds;
@@ -99,19 +101,27 @@ KeyringRequest::KeyringRequest(QDBusConnection bus, milliseconds answer, millise
 }
 
 KeyringRequest::~KeyringRequest() {
+    // A session still being opened is not waited for; the keyring closes it with the connection.
+    if (opening_ && opening_->isFinished() && opening_->reply().signature() == QLatin1String("vo"))
+        session_ = Argument<QDBusObjectPath>(opening_->reply(), 1);
     if (!session_.path().isEmpty())
         bus_.send(QDBusMessage::createMethodCall(service_, session_.path(), kSessionInterface,
                                                  QStringLiteral("Close")));
 }
 
-QDBusMessage KeyringRequest::Call(const QString& path, const QString& interface,
-                                  const QString& method, const QList<QVariant>& arguments) {
+QDBusPendingCall KeyringRequest::Send(const QString& path, const QString& interface,
+                                      const QString& method, const QList<QVariant>& arguments) {
     const auto left = std::chrono::ceil<milliseconds>(answerBy_ - Clock::now());
     if (left.count() <= 0)
         throw KeyringError(kNoAnswer);
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path, interface, method);
     call.setArguments(arguments);
-    const QDBusMessage reply = bus_.call(call, QDBus::Block, static_cast<int>(left.count()));
+    return bus_.asyncCall(call, static_cast<int>(left.count()));
+}
+
+QDBusMessage KeyringRequest::Receive(QDBusPendingCall pending) {
+    pending.waitForFinished(); // bounded by the call's own time limit
+    const QDBusMessage reply = pending.reply();
     if (reply.type() == QDBusMessage::ReplyMessage)
         return reply;
     const QString name = reply.errorName();
@@ -120,6 +130,11 @@ QDBusMessage KeyringRequest::Call(const QString& path, const QString& interface,
         name == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
         throw KeyringError(kNoAnswer);
     throw KeyringError(reply.errorMessage().toStdString(), name);
+}
+
+QDBusMessage KeyringRequest::Call(const QString& path, const QString& interface,
+                                  const QString& method, const QList<QVariant>& arguments) {
+    return Receive(Send(path, interface, method, arguments));
 }
 
 bool KeyringRequest::Prompt(const QString& owner, const QDBusObjectPath& path) {
@@ -148,26 +163,34 @@ bool KeyringRequest::Prompt(const QString& owner, const QDBusObjectPath& path) {
     return !end.dismissed();
 }
 
-void KeyringRequest::OpenSession() {
-    const QString open = QStringLiteral("OpenSession");
-    auto transfer = std::make_unique<SecretTransfer>();
+void KeyringRequest::PrepareSession() {
+    if (opening_ || !session_.path().isEmpty())
+        return;
+    transfer_ = std::make_unique<SecretTransfer>();
+    opening_ = Send(kServicePath, kServiceInterface, QStringLiteral("OpenSession"),
+                    {QString::fromLatin1(SecretTransfer::kAlgorithm),
+                     QVariant::fromValue(QDBusVariant(transfer_->PublicKey()))});
+}
+
+void KeyringRequest::EnsureSession() {
+    if (!session_.path().isEmpty())
+        return;
+    PrepareSession();
     try {
-        const QDBusMessage reply = Call(kServicePath, kServiceInterface, open,
-                                        {QString::fromLatin1(SecretTransfer::kAlgorithm),
-                                         QVariant::fromValue(QDBusVariant(transfer->PublicKey()))});
+        const QDBusMessage reply = Receive(*std::exchange(opening_, std::nullopt));
         Expect(reply, "vo");
         session_ = Argument<QDBusObjectPath>(reply, 1);
-        if (!transfer->Agree(Argument<QDBusVariant>(reply, 0).variant().toByteArray()))
+        if (!transfer_->Agree(Argument<QDBusVariant>(reply, 0).variant().toByteArray()))
             throw KeyringError(kUnreadable);
-        transfer_ = std::move(transfer);
         return;
     } catch (const KeyringError& error) {
         if (error.name() != QLatin1String("org.freedesktop.DBus.Error.NotSupported"))
             throw;
     }
     // A keyring without encryption: the secret travels as it is, within the user's own bus.
+    transfer_.reset();
     const QDBusMessage reply =
-        Call(kServicePath, kServiceInterface, open,
+        Call(kServicePath, kServiceInterface, QStringLiteral("OpenSession"),
              {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
     Expect(reply, "vo");
     session_ = Argument<QDBusObjectPath>(reply, 1);
@@ -188,8 +211,7 @@ bool KeyringRequest::Unlock(const QList<QDBusObjectPath>& objects) {
 }
 
 std::string KeyringRequest::Secret(const QDBusObjectPath& item) {
-    if (session_.path().isEmpty())
-        OpenSession();
+    EnsureSession();
     const QDBusMessage reply =
         Call(kServicePath, kServiceInterface, QStringLiteral("GetSecrets"),
              {QVariant::fromValue(QList<QDBusObjectPath>{item}), QVariant::fromValue(session_)});
@@ -225,8 +247,7 @@ std::string KeyringRequest::Secret(const QDBusObjectPath& item) {
 
 void KeyringRequest::CreateItem(const QString& collection, const QString& label,
                                 const Attributes& attributes, const std::string& secret) {
-    if (session_.path().isEmpty())
-        OpenSession();
+    EnsureSession();
     SecretTransfer::Sealed sealed{QByteArray(),
                                   QByteArray(secret.data(), static_cast<qsizetype>(secret.size()))};
     if (transfer_) {

@@ -4,11 +4,13 @@
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 class SecretTransfer;
@@ -49,6 +51,9 @@ public:
     KeyringRequest& operator=(const KeyringRequest&) = delete;
     ~KeyringRequest(); // closes the session, without waiting
 
+    // Asks for the session through which secrets travel without waiting for it, so that it is
+    // ready by the time a secret is read; the keyring works on it meanwhile.
+    void PrepareSession();
     Items Search(const Attributes& attributes);
     // False when the player dismissed the keyring's prompt.
     bool Unlock(const QList<QDBusObjectPath>& objects);
@@ -63,18 +68,23 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    QDBusPendingCall Send(const QString& path, const QString& interface, const QString& method,
+                          const QList<QVariant>& arguments = {});
+    QDBusMessage Receive(QDBusPendingCall pending);
     QDBusMessage Call(const QString& path, const QString& interface, const QString& method,
                       const QList<QVariant>& arguments = {});
     // Shows the prompt that a call asked for, at `path` of the keyring `owner`, and waits until
     // the player answers; false when the player dismissed it.
     bool Prompt(const QString& owner, const QDBusObjectPath& path);
-    void OpenSession();
+    // Opens the session: encrypted when the keyring offers it, plain otherwise.
+    void EnsureSession();
 
     QDBusConnection bus_;
     QString service_;
     std::chrono::milliseconds answer_;
     Clock::time_point answerBy_;
     Clock::time_point giveUpBy_;
+    std::optional<QDBusPendingCall> opening_;
     QDBusObjectPath session_;
     std::unique_ptr<SecretTransfer> transfer_; // none for a plain session
 };

@@ -17,6 +17,10 @@ constexpr char kPrime[] = "FFFFFFFFFFFFFFFFC90FDAA22168C234C4C6628B80DC1CD1"
                           "EE386BFB5A899FA5AE9F24117C4B1FE649286651ECE65381"
                           "FFFFFFFFFFFFFFFF";
 constexpr int kPrimeBytes = 128;
+// The private exponent: 256 random bits, as is usual in a group of a safe prime (at least twice
+// the group's strength in bits, about 80 here), rather than the prime's full 1024; each power
+// costs a quarter of the time.
+constexpr int kExponentBytes = 32;
 constexpr int kBlockBytes = 16; // AES block, initialisation vector and key alike
 
 void InitialiseGcrypt() {
@@ -129,11 +133,9 @@ bool RunCipher(QByteArray& data, const QByteArray& key, const QByteArray& iv, bo
 
 SecretTransfer::SecretTransfer() {
     InitialiseGcrypt();
-    // A random exponent below 2^1023, so below the prime, and never zero.
     Number exponent;
     do {
-        privateKey_ = RandomBytes(kPrimeBytes);
-        privateKey_[0] = static_cast<char>(privateKey_[0] & 0x7F);
+        privateKey_ = RandomBytes(kExponentBytes);
         exponent = Number::FromBytes(privateKey_);
     } while (exponent.compare(0) == 0);
     publicKey_ = Number::Power(Number(2), exponent, Number::Prime()).Bytes();

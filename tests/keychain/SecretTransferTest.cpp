@@ -97,6 +97,7 @@ TEST(SecretTransferTest, PublicValueLiesInTheGroup) {
     ASSERT_LE(value.size(), 128);
     const QByteArray padded = QByteArray(128 - value.size(), '\0') + value;
     EXPECT_LT(padded, Prime());
-    EXPECT_GT(value.size(), 64) << "a full-size exponent, not a small one";
+    EXPECT_GT(value.size(), 64)
+        << "an exponent large enough for the power to wrap around the prime";
 }
 } // namespace
