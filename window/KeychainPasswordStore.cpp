@@ -60,6 +60,7 @@ void Remove(KeyringRequest& request) {
     }
 }
 
+// The session is asked for first, so that the keyring agrees on its key while it searches.
 std::string Find(KeyringRequest& request) {
     request.PrepareSession();
     for (bool unlocked = false;; unlocked = true) {
@@ -82,6 +83,7 @@ KeychainPasswordStore::KeychainPasswordStore(Patience patience) : patience_(pati
 }
 
 KeychainPasswordStore::~KeychainPasswordStore() {
+    prepared_.reset();
     QDBusConnection::disconnectFromBus(connectionName_);
 }
 
@@ -96,10 +98,26 @@ QDBusConnection KeychainPasswordStore::Bus() {
     return bus;
 }
 
+std::unique_ptr<KeyringRequest> KeychainPasswordStore::NewRequest() {
+    return std::make_unique<KeyringRequest>(Bus(), patience_.answer, patience_.prompt);
+}
+
+void KeychainPasswordStore::PrepareFetch() {
+    try {
+        auto request = NewRequest();
+        request->PrepareSession();
+        request->PrepareSearch(EntryAttributes());
+        prepared_ = std::move(request);
+    } catch (const KeyringError&) {
+        // The fetch tries again, meets the failure itself and remembers it.
+    }
+}
+
 std::string KeychainPasswordStore::Fetch() {
     try {
-        KeyringRequest request(Bus(), patience_.answer, patience_.prompt);
-        std::string password = Find(request);
+        const std::unique_ptr<KeyringRequest> request =
+            prepared_ ? std::move(prepared_) : NewRequest();
+        std::string password = Find(*request);
         fetchFailed_ = false;
         return password;
     } catch (const KeyringError&) {
@@ -109,14 +127,15 @@ std::string KeychainPasswordStore::Fetch() {
 }
 
 void KeychainPasswordStore::Store(const std::string& password) {
+    prepared_.reset(); // what it found may be out of date after this
     if (password.empty() && fetchFailed_)
         return;
     try {
-        KeyringRequest request(Bus(), patience_.answer, patience_.prompt);
+        const std::unique_ptr<KeyringRequest> request = NewRequest();
         if (password.empty())
-            Remove(request);
+            Remove(*request);
         else
-            Keep(request, password);
+            Keep(*request, password);
     } catch (const KeyringError& error) {
         throw PasswordStoreError(
             "The server password could not be saved in the keyring: " + error.message() + ".");

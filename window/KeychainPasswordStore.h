@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <string>
 
+class KeyringRequest;
 class QDBusConnection;
 
 // The server password in the desktop's keyring, through the Secret Service (gnome-keyring,
@@ -39,11 +41,18 @@ public:
     void Store(const std::string& password) override;
     std::string Fetch() override;
 
+    // Starts the next fetch without waiting for the keyring: the keyring looks for the entry
+    // while the caller goes on, and Fetch takes the answers when it comes. Shows no prompt and
+    // changes nothing; a fetch that does not come leaves just a search behind.
+    void PrepareFetch();
+
 private:
     // This store's own connection to the session bus, opened again when it was lost.
     QDBusConnection Bus();
+    std::unique_ptr<KeyringRequest> NewRequest();
 
     Patience patience_;
     QString connectionName_;
+    std::unique_ptr<KeyringRequest> prepared_;
     bool fetchFailed_ = false;
 };

@@ -196,9 +196,15 @@ void KeyringRequest::EnsureSession() {
     session_ = Argument<QDBusObjectPath>(reply, 1);
 }
 
+void KeyringRequest::PrepareSearch(const Attributes& attributes) {
+    searching_ = Send(kServicePath, kServiceInterface, QStringLiteral("SearchItems"),
+                      {QVariant::fromValue(attributes)});
+}
+
 KeyringRequest::Items KeyringRequest::Search(const Attributes& attributes) {
-    const QDBusMessage reply = Call(kServicePath, kServiceInterface, QStringLiteral("SearchItems"),
-                                    {QVariant::fromValue(attributes)});
+    if (!searching_)
+        PrepareSearch(attributes);
+    const QDBusMessage reply = Receive(*std::exchange(searching_, std::nullopt));
     Expect(reply, "aoao");
     return {Argument<QList<QDBusObjectPath>>(reply, 0), Argument<QList<QDBusObjectPath>>(reply, 1)};
 }

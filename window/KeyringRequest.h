@@ -54,6 +54,8 @@ public:
     // Asks for the session through which secrets travel without waiting for it, so that it is
     // ready by the time a secret is read; the keyring works on it meanwhile.
     void PrepareSession();
+    // Sends the search without waiting for its answer, which the next Search takes.
+    void PrepareSearch(const Attributes& attributes);
     Items Search(const Attributes& attributes);
     // False when the player dismissed the keyring's prompt.
     bool Unlock(const QList<QDBusObjectPath>& objects);
@@ -85,6 +87,7 @@ private:
     Clock::time_point answerBy_;
     Clock::time_point giveUpBy_;
     std::optional<QDBusPendingCall> opening_;
+    std::optional<QDBusPendingCall> searching_;
     QDBusObjectPath session_;
     std::unique_ptr<SecretTransfer> transfer_; // none for a plain session
 };

@@ -89,6 +89,18 @@ TEST_F(KeyringTest, EntryCarriesNamesThatPeopleRecognise) {
     EXPECT_EQ(OutputOf("secret-tool search --all " + names + " 2>&1"), "");
 }
 
+// A fetch started ahead, as the program starts it while it builds its window, finds the password;
+// a store in between is not hidden by what the early start found.
+TEST_F(KeyringTest, PreparedFetchFindsThePassword) {
+    KeychainPasswordStore store;
+    store.PrepareFetch();
+    store.Store("kept");
+    EXPECT_EQ(store.Fetch(), "kept") << "the search from before the store is not taken";
+    KeychainPasswordStore next;
+    next.PrepareFetch();
+    EXPECT_EQ(next.Fetch(), "kept");
+}
+
 // An entry that libsecret wrote, as earlier launchers did, is the launcher's own: it is read, and
 // replaced rather than joined by a second one.
 TEST_F(KeyringTest, TakesOverTheEntryThatLibsecretWrote) {
@@ -177,6 +189,19 @@ TEST_P(UnusableKeyringTest, EmptyPasswordAfterFailedFetchLeavesTheEntry) {
     EXPECT_EQ(KeychainPasswordStore().Fetch(), "kept");
 }
 
+TEST_P(UnusableKeyringTest, PreparedFetchIsEmptyWithoutHanging) {
+    KeychainPasswordStore().Store("kept");
+    UseKeyring(kName);
+    KeychainPasswordStore store;
+    store.PrepareFetch();
+    std::string fetched = "not asked";
+    EXPECT_LT(TimeOf([&] { fetched = store.Fetch(); }), kHung);
+    EXPECT_EQ(fetched, "");
+    EXPECT_NO_THROW(store.Store("")) << "a failed fetch, remembered";
+    UseRealKeyring();
+    EXPECT_EQ(KeychainPasswordStore().Fetch(), "kept");
+}
+
 INSTANTIATE_TEST_SUITE_P(Keyrings, UnusableKeyringTest,
                          testing::Values(UnusableCase{"NoKeyringOnTheBus", false},
                                          UnusableCase{"KeyringThatNeverAnswers", true}),
@@ -216,6 +241,16 @@ TEST_F(LockedKeyringTest, ClearWaitsForThePlayerAtThePrompt) {
     KeychainPasswordStore(kPatience).Store("");
     EXPECT_EQ(keyring.promptsShown(), 1);
     EXPECT_EQ(keyring.storedSecret(), std::nullopt);
+}
+
+// A fetch started ahead shows no prompt of its own: the one prompt comes with the fetch.
+TEST_F(LockedKeyringTest, PreparedFetchPromptsOnceWhenFetching) {
+    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(200ms, "kept"));
+    UseKeyring(kName);
+    KeychainPasswordStore store(kPatience);
+    store.PrepareFetch();
+    EXPECT_EQ(store.Fetch(), "kept");
+    EXPECT_EQ(keyring.promptsShown(), 1);
 }
 
 // The player who dismissed the prompt at start never saw the password, so closing keeps it.
