@@ -5,8 +5,9 @@
 #
 #   bench/startup.sh [runs]        (default 15 runs of each, alternating)
 #
-# Runs in a private D-Bus session with a throwaway keyring, like the tests, so that the launcher
-# fetches its password as it does for a player. Build first (scripts/test.sh or scripts/run.sh).
+# Runs in a private D-Bus session with a throwaway keyring, like the tests, holding a password
+# that the launcher fetches at start as it does for a player. Build first (scripts/test.sh or
+# scripts/run.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
@@ -31,6 +32,10 @@ mkdir -p "$game/bin"
 printf '5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n' >"$game/launcher.ini"
 printf '#!/bin/sh\n' >"$game/bin/quorbel.exe"
 chmod +x "$game/bin/quorbel.exe"
+# The empty sixth line sends the launcher to the keyring for the password; one is stored there as
+# the launcher stores it, with the schema name that its lookup matches as well.
+printf 'hunter2' | secret-tool store --label='Quorbel Launcher server password' \
+    xdg:schema org.quorbel.Launcher.ServerPassword service 'Quorbel Launcher' key 'server password'
 
 # One start of a program in the game folder; prints "milliseconds kilobytes".
 measure() {

@@ -24,7 +24,9 @@ int main(int argc, char* argv[]) {
     // The end of the desktop session ends the program at once, with nothing saved.
     SessionEnd sessionEnd(application);
 
+    // The keyring looks for the password while the window is built; FormCreate takes it.
     KeychainPasswordStore passwords;
+    passwords.PrepareFetch();
     std::unique_ptr<TForm1> window;
     try {
         window = std::make_unique<TForm1>(passwords);

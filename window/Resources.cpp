@@ -1,5 +1,9 @@
 #include "Resources.h"
 
+#include "JpegPicture.h"
+
+#include <QImageReader>
+#include <QResource>
 #include <QString>
 
 // A static library's resources are registered by hand before their first use.
@@ -17,12 +21,17 @@ void EnsureRegistered() {
 }
 } // namespace
 
+// Both pictures are read by name of their format: left to guess, Qt's image reader would load
+// every image plugin to ask whether it knows the data.
 QPixmap BackgroundPicture() {
     EnsureRegistered();
-    return QPixmap(QStringLiteral(":/background.jpg"));
+    return QPixmap::fromImage(
+        DecodeJpeg(QResource(QStringLiteral(":/background.jpg")).uncompressedData()));
 }
 
 QIcon LauncherIcon() {
     EnsureRegistered();
-    return QIcon(QStringLiteral(":/icon.png"));
+    QImageReader reader(QStringLiteral(":/icon.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }

@@ -89,6 +89,45 @@ TEST_F(KeyringTest, EntryCarriesNamesThatPeopleRecognise) {
     EXPECT_EQ(OutputOf("secret-tool search --all " + names + " 2>&1"), "");
 }
 
+// A fetch started ahead, as the program starts it while it builds its window, finds the password;
+// a store in between is not hidden by what the early start found.
+TEST_F(KeyringTest, PreparedFetchFindsThePassword) {
+    KeychainPasswordStore store;
+    store.PrepareFetch();
+    store.Store("kept");
+    EXPECT_EQ(store.Fetch(), "kept") << "the search from before the store is not taken";
+    KeychainPasswordStore next;
+    next.PrepareFetch();
+    EXPECT_EQ(next.Fetch(), "kept");
+}
+
+// An entry that libsecret wrote, as earlier launchers did, is the launcher's own: it is read, and
+// replaced rather than joined by a second one.
+TEST_F(KeyringTest, TakesOverTheEntryThatLibsecretWrote) {
+    const std::string names = "service 'Quorbel Launcher' key 'server password'";
+    OutputOf("printf kept | secret-tool store --label='Quorbel Launcher server password' "
+             "xdg:schema org.quorbel.Launcher.ServerPassword " +
+             names);
+    KeychainPasswordStore store;
+    EXPECT_EQ(store.Fetch(), "kept");
+    store.Store("new");
+    const std::string found = OutputOf("secret-tool search --all " + names + " 2>&1");
+    EXPECT_EQ(found.find("label =", found.find("label =") + 1), std::string::npos)
+        << "one entry only: " << found;
+    EXPECT_EQ(OutputOf("secret-tool lookup " + names), "new");
+}
+
+// A desktop whose keyring has no default collection yet gets one, as libsecret would make it.
+TEST_F(KeyringTest, StoreCreatesAMissingDefaultKeyring) {
+    FakeSecretService::Behaviour behaviour;
+    behaviour.withoutDefaultCollection = true;
+    FakeSecretService keyring("org.quorbel.test.NewKeyring", behaviour);
+    UseKeyring("org.quorbel.test.NewKeyring");
+    KeychainPasswordStore().Store("pw");
+    EXPECT_EQ(keyring.collectionsCreated(), 1);
+    EXPECT_EQ(keyring.storedSecret(), "pw");
+}
+
 // --- Keyrings that cannot be used ---------------------------------------------------------------
 
 struct UnusableCase {
@@ -150,6 +189,19 @@ TEST_P(UnusableKeyringTest, EmptyPasswordAfterFailedFetchLeavesTheEntry) {
     EXPECT_EQ(KeychainPasswordStore().Fetch(), "kept");
 }
 
+TEST_P(UnusableKeyringTest, PreparedFetchIsEmptyWithoutHanging) {
+    KeychainPasswordStore().Store("kept");
+    UseKeyring(kName);
+    KeychainPasswordStore store;
+    store.PrepareFetch();
+    std::string fetched = "not asked";
+    EXPECT_LT(TimeOf([&] { fetched = store.Fetch(); }), kHung);
+    EXPECT_EQ(fetched, "");
+    EXPECT_NO_THROW(store.Store("")) << "a failed fetch, remembered";
+    UseRealKeyring();
+    EXPECT_EQ(KeychainPasswordStore().Fetch(), "kept");
+}
+
 INSTANTIATE_TEST_SUITE_P(Keyrings, UnusableKeyringTest,
                          testing::Values(UnusableCase{"NoKeyringOnTheBus", false},
                                          UnusableCase{"KeyringThatNeverAnswers", true}),
@@ -179,6 +231,39 @@ TEST_F(LockedKeyringTest, FetchWaitsForThePlayerAtThePrompt) {
     UseKeyring(kName);
     EXPECT_EQ(KeychainPasswordStore(kPatience).Fetch(), "kept");
     EXPECT_EQ(keyring.promptsShown(), 1);
+}
+
+// Emptying the password removes the entry from a locked keyring too, once the player unlocks it;
+// otherwise the old password would come back at the next start.
+TEST_F(LockedKeyringTest, ClearWaitsForThePlayerAtThePrompt) {
+    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(1500ms, "kept"));
+    UseKeyring(kName);
+    KeychainPasswordStore(kPatience).Store("");
+    EXPECT_EQ(keyring.promptsShown(), 1);
+    EXPECT_EQ(keyring.storedSecret(), std::nullopt);
+}
+
+// A fetch started ahead shows no prompt of its own: the one prompt comes with the fetch.
+TEST_F(LockedKeyringTest, PreparedFetchPromptsOnceWhenFetching) {
+    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(200ms, "kept"));
+    UseKeyring(kName);
+    KeychainPasswordStore store(kPatience);
+    store.PrepareFetch();
+    EXPECT_EQ(store.Fetch(), "kept");
+    EXPECT_EQ(keyring.promptsShown(), 1);
+}
+
+// The player who dismissed the prompt at start never saw the password, so closing keeps it.
+TEST_F(LockedKeyringTest, PromptDismissedAtFetchKeepsTheEntry) {
+    auto behaviour = FakeSecretService::Behaviour::Locked(200ms, "kept");
+    behaviour.playerDismisses = true;
+    FakeSecretService keyring(kName, behaviour);
+    UseKeyring(kName);
+    KeychainPasswordStore store(kPatience);
+    EXPECT_EQ(store.Fetch(), "");
+    EXPECT_NO_THROW(store.Store(""));
+    EXPECT_EQ(keyring.promptsShown(), 1) << "closing asks nothing";
+    EXPECT_EQ(keyring.storedSecret(), "kept");
 }
 
 TEST_F(LockedKeyringTest, PromptLeftUnansweredIsDismissedAtTheLimit) {

@@ -32,6 +32,10 @@ constexpr char kInterfaces[] = R"xml(<node>
       <arg name="items" type="ao" direction="in"/><arg name="session" type="o" direction="in"/>
       <arg name="secrets" type="a{o(oayays)}" direction="out"/>
     </method>
+    <method name="CreateCollection">
+      <arg name="properties" type="a{sv}" direction="in"/><arg name="alias" type="s" direction="in"/>
+      <arg name="collection" type="o" direction="out"/><arg name="prompt" type="o" direction="out"/>
+    </method>
     <property name="Collections" type="ao" access="read"/>
   </interface>
   <interface name="org.freedesktop.Secret.Collection">
@@ -67,6 +71,7 @@ struct FakeSecretService::Impl {
     mutable std::mutex mutex; // guards behaviour and the counts, shared with the test's thread
     int promptsShown = 0;
     int promptsDismissed = 0;
+    int collectionsCreated = 0;
     std::string promptCaller;        // who waits for the prompt's Completed signal
     std::string promptResultPath;    // what the prompt unlocked
     GMainContext* context = nullptr; // the fake's own thread runs it
@@ -151,8 +156,9 @@ void FakeSecretService::Impl::Call(const gchar* sender, const gchar*, const gcha
                 [](gpointer self) -> gboolean {
                     auto* impl = static_cast<Impl*>(self);
                     std::lock_guard<std::mutex> lock(impl->mutex);
-                    impl->behaviour.locked = false;
-                    impl->CompletePrompt(false);
+                    const bool dismissed = impl->behaviour.playerDismisses;
+                    impl->behaviour.locked = impl->behaviour.locked && dismissed;
+                    impl->CompletePrompt(dismissed);
                     return G_SOURCE_REMOVE;
                 },
                 this, nullptr);
@@ -174,7 +180,17 @@ void FakeSecretService::Impl::Call(const gchar* sender, const gchar*, const gcha
             "text/plain");
         g_dbus_method_invocation_return_value(
             invocation, g_variant_new("(@a{o(oayays)})", g_variant_builder_end(&secrets)));
+    } else if (name == "CreateCollection") {
+        ++collectionsCreated;
+        behaviour.withoutDefaultCollection = false;
+        g_dbus_method_invocation_return_value(invocation,
+                                              g_variant_new("(oo)", kCollectionPath, "/"));
     } else if (name == "CreateItem") {
+        if (behaviour.withoutDefaultCollection) {
+            g_dbus_method_invocation_return_dbus_error(
+                invocation, "org.freedesktop.Secret.Error.NoSuchObject", "no such collection");
+            return;
+        }
         if (behaviour.locked) {
             g_dbus_method_invocation_return_dbus_error(
                 invocation, "org.freedesktop.Secret.Error.IsLocked", "the collection is locked");
@@ -289,4 +305,9 @@ int FakeSecretService::promptsShown() const {
 int FakeSecretService::promptsDismissed() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return impl_->promptsDismissed;
+}
+
+int FakeSecretService::collectionsCreated() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->collectionsCreated;
 }

@@ -1,0 +1,48 @@
+// The pictures built into the program, read without Qt's search through its image plugins: they
+// come out exactly as Qt's own readers give them, and a JPEG that libjpeg cannot read gives a null
+// image instead of ending the program.
+
+#include "JpegPicture.h"
+#include "Resources.h"
+
+#include <QtTest>
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void picturesAreWhatQtReads();
+    void unreadableJpegGivesNullImage_data();
+    void unreadableJpegGivesNullImage();
+};
+
+void PicturesTest::picturesAreWhatQtReads() {
+    const QImage background = BackgroundPicture().toImage();
+    const QImage qtBackground(":/background.jpg"); // the resources are registered by now
+    QVERIFY(!qtBackground.isNull());
+    QCOMPARE(background.convertToFormat(QImage::Format_RGB32),
+             qtBackground.convertToFormat(QImage::Format_RGB32));
+
+    const QImage icon = LauncherIcon().pixmap(32, 32).toImage();
+    QCOMPARE(icon, QIcon(":/icon.png").pixmap(32, 32).toImage());
+    QVERIFY(icon.hasAlphaChannel());
+}
+
+void PicturesTest::unreadableJpegGivesNullImage_data() {
+    QTest::addColumn<QByteArray>("data");
+    QFile file(":/background.jpg");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = file.readAll();
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("no JPEG") << QByteArray("\x89PNG\r\n\x1a\n not a JPEG at all");
+    QTest::newRow("header cut short") << jpeg.left(100);
+    QTest::newRow("start marker only") << jpeg.left(2);
+}
+
+void PicturesTest::unreadableJpegGivesNullImage() {
+    QFETCH(QByteArray, data);
+    QVERIFY(DecodeJpeg(data).isNull());
+}
+
+QTEST_MAIN(PicturesTest)
+#include "PicturesTest.moc"
