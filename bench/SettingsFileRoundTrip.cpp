@@ -2,8 +2,8 @@
 // does, and prints how long each took in seconds: "load <s> save <s>". The password storage is
 // left out of the figures.
 
-#include "PasswordStore.h"
-#include "SettingsFile.h"
+#include "launch/PasswordStore.h"
+#include "launch/SettingsFile.h"
 
 #include <chrono>
 #include <cstdio>

@@ -16,7 +16,7 @@ if [ "${1:-}" != "--on-display" ]; then
 fi
 runs=${2:-15}
 
-launcher=$build/window/quorbel-launcher
+launcher=$build/app/quorbel-launcher
 baseline=$build/bench/startup/minimal-window
 plugins=$build/bench/startup/plugins
 for f in "$launcher" "$baseline" "$plugins/generic/libfirstpaint.so"; do

@@ -2,11 +2,11 @@
 // what it gives stays in range and saves to the file's exact form; saving and loading again gives
 // the same settings. Anything else aborts, and libFuzzer keeps the input.
 
-#include "EInOutError.h"
-#include "LaunchTables.h"
-#include "MemoryPasswordStore.h"
-#include "SettingsComparison.h"
-#include "SettingsFile.h"
+#include "launch/EInOutError.h"
+#include "launch/LaunchTables.h"
+#include "launch/SettingsFile.h"
+#include "tests/support/MemoryPasswordStore.h"
+#include "tests/support/SettingsComparison.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "CommandLineSplit.h"
+#include "launch/CommandLineSplit.h"
 
 namespace {
 bool IsBlank(char c) {

@@ -1,6 +1,6 @@
-#include "CommandLines.h"
+#include "launch/CommandLines.h"
 
-#include "LaunchTables.h"
+#include "launch/LaunchTables.h"
 
 namespace {
 const std::string kProgram = "bin/quorbel.exe";

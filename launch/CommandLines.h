@@ -2,7 +2,7 @@
 
 // The command lines of the game client and of the dedicated server.
 
-#include "LaunchSettings.h"
+#include "launch/LaunchSettings.h"
 
 #include <string>
 

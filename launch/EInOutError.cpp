@@ -1,6 +1,4 @@
-#include "EInOutError.h"
-
-#include <cerrno>
+#include "launch/EInOutError.h"
 
 namespace {
 std::string OtherErrorMessage(int errorCode) {
@@ -30,24 +28,6 @@ EInOutError::EInOutError(int errorCode) : EInOutError(errorCode, MessageFor(erro
 EInOutError::EInOutError(int errorCode, const std::string& message)
     : Exception(message), errorCode_(errorCode) {}
 
-EInOutError EInOutError::FromSystemError(int systemError) {
-    switch (systemError) {
-    case ENOENT:
-    case ENOTDIR:
-        return EInOutError(kFileNotFound);
-    case ENAMETOOLONG:
-        return EInOutError(kInvalidFilename);
-    case EMFILE:
-    case ENFILE:
-        return EInOutError(kTooManyOpenFiles);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return EInOutError(kAccessDenied);
-    default:
-        // Linux numbers overlap the table (EIO is 5): an unmapped errno always reads
-        // "I/O error <errno>", never a table message that would misname it.
-        return EInOutError(systemError, OtherErrorMessage(systemError));
-    }
+EInOutError EInOutError::WithPlainMessage(int errorCode) {
+    return EInOutError(errorCode, OtherErrorMessage(errorCode));
 }

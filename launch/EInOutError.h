@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "launch/Exception.h"
 
 #include <string>
 
@@ -19,10 +19,9 @@ public:
     // The error of that number, with the message the number stands for.
     explicit EInOutError(int errorCode);
 
-    // The error for a failed system call. A missing file or folder gives 2, a name too long 3,
-    // too many open files 4, a refused permission, a read-only file system or a directory where
-    // a file was wanted 5; any other errno keeps its own number as "I/O error <errno>".
-    static EInOutError FromSystemError(int systemError);
+    // The error of that number with the plain message "I/O error <number>", for a number that
+    // is not the table's own although its value may be in the table.
+    static EInOutError WithPlainMessage(int errorCode);
 
     int errorCode() const { return errorCode_; }
 

@@ -1,4 +1,4 @@
-#include "IntegerText.h"
+#include "launch/IntegerText.h"
 
 namespace {
 int DigitValue(char c, int base) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "launch/Exception.h"
 
 // The protected password storage is missing or refused to keep the password. The settings file
 // has been written when a save raises it, so the window need not stay open for it.

@@ -1,15 +1,12 @@
-#include "SettingsFile.h"
+#include "launch/SettingsFile.h"
 
-#include "EInOutError.h"
-#include "FileDescriptor.h"
-#include "FileLock.h"
-#include "LaunchTables.h"
-#include "ReplaceFile.h"
-#include "SettingsReader.h"
+#include "launch/LaunchTables.h"
+#include "launch/ReadWholeFile.h"
+#include "launch/ReplaceFile.h"
+#include "launch/SettingsReader.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <optional>
+#include <string>
 
 namespace {
 constexpr char kFileName[] = "launcher.ini";
@@ -19,32 +16,14 @@ template <typename Table> std::int32_t RowOrNone(std::int32_t value, const Table
     return value >= 0 && static_cast<std::size_t>(value) < table.size() ? value : -1;
 }
 
-bool IsDirectory(const char* name) {
-    struct stat status {};
-    return ::stat(name, &status) == 0 && S_ISDIR(status.st_mode);
-}
 } // namespace
 
 void LoadSettings(LaunchSettings& settings, PasswordStore& passwords) {
-    // O_NONBLOCK only so that opening a FIFO does not wait for a writer.
-    FileDescriptor file(::open(kFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!file) {
-        if (errno == ENOENT || errno == ENOTDIR || (errno == EACCES && IsDirectory(kFileName))) {
-            return;
-        }
-        throw EInOutError::FromSystemError(errno);
-    }
-    struct stat status {};
-    if (::fstat(file.get(), &status) < 0 ||
-        ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) < 0) {
-        throw EInOutError::FromSystemError(errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
+    const std::optional<std::string> bytes = ReadWholeFile(kFileName);
+    if (!bytes) {
         return;
     }
-    LockFile(file.get(), LockKind::Shared);
-
-    SettingsReader reader(file.get());
+    SettingsReader reader(*bytes);
     const std::int32_t resolution = reader.ReadNumber();
     reader.SkipLine();
     settings.resolutionIndex = RowOrNone(resolution, kResolutions);

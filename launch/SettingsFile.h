@@ -5,8 +5,8 @@
 // players text and the server name as bytes, and an empty sixth line; the server password lives
 // in the PasswordStore instead.
 
-#include "LaunchSettings.h"
-#include "PasswordStore.h"
+#include "launch/LaunchSettings.h"
+#include "launch/PasswordStore.h"
 
 // Fills the settings from launcher.ini, line by line; without such a file (or with a directory of
 // that name) the settings stay as they are. Each value is stored as soon as its line has been

@@ -1,17 +1,17 @@
 #pragma once
 
-// Reads the values of launcher.ini from an open file by the file's reading rules, through a
-// buffer: a line of any length is read in linear time, and nothing is read ahead beyond the
-// buffer that holds the current position.
+// Reads the values of launcher.ini from its bytes by the file's reading rules. Every step takes
+// time linear in the bytes it passes over.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 class SettingsReader {
 public:
-    explicit SettingsReader(int fd);
+    // Reads `bytes`, which must outlive the reader.
+    explicit SettingsReader(std::string_view bytes) : bytes_(bytes) {}
 
     // Passes over every byte from 0 to 32 (blanks, tabs, line ends, other control bytes), then
     // takes the run of bytes up to the next such byte, no more than 32 of them, and reads it as an
@@ -26,17 +26,7 @@ public:
     // belongs to the line end, any other CR ends no line and is dropped). The LF stays unread.
     std::string ReadText();
 
-    // Read failures throw EInOutError with the system's error.
-
 private:
-    // Makes at least one unread byte available; false at the end of the data.
-    bool Fill();
-
-    int fd_;
-    std::vector<char> buffer_;
+    std::string_view bytes_;
     std::size_t position_ = 0;
-    std::size_t end_ = 0;
-    bool atEnd_ = false;
-    std::size_t fileSize_ = 0; // of a regular file when opened; a hint for long lines
-    std::size_t bytesRead_ = 0;
 };

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 if [ "${1:-}" != "--on-display" ]; then
-    launcher=${1:-build/window/quorbel-launcher}
+    launcher=${1:-build/app/quorbel-launcher}
     if [ ! -x "$launcher" ]; then
         scripts/run.sh
     fi

@@ -1,4 +1,4 @@
-#include "ByteText.h"
+#include "window/ByteText.h"
 
 namespace {
 constexpr char16_t kEscapeBase = 0xDC00; // a stray byte b is held as U+DC00 + b, b >= 0x80

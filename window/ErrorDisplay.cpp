@@ -1,17 +1,11 @@
-#include "ErrorDisplay.h"
+#include "window/ErrorDisplay.h"
+
+#include "launch/ErrorBoxText.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
-
-std::string ErrorBoxText(const std::string& message) {
-    constexpr unsigned char period = '.';
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > period) {
-        return message + '.';
-    }
-    return message;
-}
 
 void ShowError(const std::string& message) {
     const QPointer<QWidget> active = QApplication::activeWindow();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ErrorDisplay.h"
-#include "Exception.h"
+#include "launch/Exception.h"
+#include "window/ErrorDisplay.h"
 
 #include <exception>
 #include <string>

@@ -1,4 +1,4 @@
-#include "JpegPicture.h"
+#include "window/JpegPicture.h"
 
 #include <QSysInfo>
 #include <csetjmp>

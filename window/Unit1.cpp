@@ -1,17 +1,13 @@
-#include "Unit1.h"
+#include "window/Unit1.h"
 
-#include "ByteText.h"
-#include "CommandLines.h"
-#include "ErrorDisplay.h"
-#include "Guarded.h"
-#include "LaunchTables.h"
-#include "PasswordStoreError.h"
-#include "Resources.h"
-#include "SettingsFile.h"
-#include "StartProgram.h"
-#include "SystemColours.h"
-#include "WindowFont.h"
-#include "WindowPlacement.h"
+#include "launch/LaunchTables.h"
+#include "window/ByteText.h"
+#include "window/ErrorDisplay.h"
+#include "window/Guarded.h"
+#include "window/Pictures.h"
+#include "window/WindowFont.h"
+#include "window/WindowPlacement.h"
+#include "window/controls/SystemColours.h"
 
 #include <QRadioButton>
 
@@ -31,7 +27,7 @@ QString Text(std::string_view text) {
 } // namespace
 
 TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), passwords_(passwords) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), rules_(passwords) {
     UseClassicLook();
 
     // The window: the taskbar shows its title, so it carries the application's title.
@@ -209,22 +205,17 @@ void TForm1::ShowSettings(const LaunchSettings& settings) {
 
 void TForm1::Close() {
     TCloseAction action = caHide;
-    try {
-        FormClose(action);
-    } catch (const PasswordStoreError& error) {
-        // launcher.ini is written; only the keyring failed. Say so, and end as asked.
-        ShowError(error.message());
-    }
+    FormClose(action);
     if (action != caNone)
         QCoreApplication::exit(0);
 }
 
 void TForm1::Button2Click() {
-    StartProgram(ServerCommandLine(Settings()));
+    rules_.StartServer(Settings());
 }
 
 void TForm1::Button1Click() {
-    StartProgram(GameCommandLine(Settings()));
+    rules_.StartGame(Settings());
     Close();
 }
 
@@ -244,14 +235,18 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::FormClose(TCloseAction& /*Action*/) {
-    SaveSettings(Settings(), passwords_);
+    // A failed file write raises, and the window stays; a refused password is shown, and the
+    // program ends all the same, the file being written.
+    const std::string failure = rules_.Close(Settings());
+    if (!failure.empty())
+        ShowError(failure);
 }
 
 void TForm1::FormCreate() {
     // The controls take what was read, also when a line fails: the lines before it count.
     LaunchSettings settings = Settings();
     try {
-        LoadSettings(settings, passwords_);
+        rules_.Create(settings);
     } catch (...) {
         ShowSettings(settings);
         throw;

@@ -2,18 +2,19 @@
 
 // The launcher's one window, TForm1, and its one instance Form1.
 
-#include "Button.h"
-#include "ComboBox.h"
-#include "Edit.h"
-#include "HintController.h"
-#include "Image.h"
-#include "Panel.h"
-#include "RadioGroup.h"
-#include "StaticText.h"
-#include "TabSet.h"
+#include "window/HintController.h"
+#include "window/controls/Button.h"
+#include "window/controls/ComboBox.h"
+#include "window/controls/Edit.h"
+#include "window/controls/Image.h"
+#include "window/controls/Panel.h"
+#include "window/controls/RadioGroup.h"
+#include "window/controls/StaticText.h"
+#include "window/controls/TabSet.h"
 
-#include "LaunchSettings.h"
-#include "PasswordStore.h"
+#include "launch/FormRules.h"
+#include "launch/LaunchSettings.h"
+#include "launch/PasswordStore.h"
 
 #include <QWidget>
 
@@ -72,7 +73,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    PasswordStore& passwords_;
+    FormRules rules_;
     HintController* hints_;
     bool placed_ = false;
 };

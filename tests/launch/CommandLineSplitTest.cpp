@@ -1,4 +1,4 @@
-#include "CommandLineSplit.h"
+#include "launch/CommandLineSplit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "CommandLines.h"
-#include "MakeSettings.h"
+#include "launch/CommandLines.h"
+#include "tests/support/MakeSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "EInOutError.h"
+#include "launch/EInOutError.h"
+#include "launch/posix/SystemFileError.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ErrorNumberTest,
 class SystemErrorTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(SystemErrorTest, BecomesTheLaunchersErrorNumber) {
-    const EInOutError error = EInOutError::FromSystemError(GetParam().given);
+    const EInOutError error = SystemFileError(GetParam().given);
     EXPECT_EQ(error.errorCode(), GetParam().errorCode);
     EXPECT_EQ(error.message(), GetParam().message);
 }

@@ -1,4 +1,4 @@
-#include "IntegerText.h"
+#include "launch/IntegerText.h"
 
 #include <gtest/gtest.h>
 

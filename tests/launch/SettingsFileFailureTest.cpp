@@ -1,14 +1,14 @@
 // Real failures of the settings file: permissions, other users, locks held by other programs,
 // writes that the system refuses halfway, odd names.
 
-#include "SettingsFile.h"
+#include "launch/SettingsFile.h"
 
-#include "ChildProcess.h"
-#include "EInOutError.h"
-#include "Files.h"
-#include "MemoryPasswordStore.h"
-#include "SettingsComparison.h"
-#include "TemporaryDirectory.h"
+#include "launch/EInOutError.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
+#include "tests/support/MemoryPasswordStore.h"
+#include "tests/support/SettingsComparison.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <csignal>
 #include <fcntl.h>

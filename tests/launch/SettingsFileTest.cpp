@@ -1,12 +1,12 @@
-#include "SettingsFile.h"
+#include "launch/SettingsFile.h"
 
-#include "EInOutError.h"
-#include "Files.h"
-#include "MakeSettings.h"
-#include "MemoryPasswordStore.h"
-#include "PasswordStoreError.h"
-#include "SettingsComparison.h"
-#include "TemporaryDirectory.h"
+#include "launch/EInOutError.h"
+#include "launch/PasswordStoreError.h"
+#include "tests/support/Files.h"
+#include "tests/support/MakeSettings.h"
+#include "tests/support/MemoryPasswordStore.h"
+#include "tests/support/SettingsComparison.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "StartProgram.h"
-#include "CommandLines.h"
-#include "Exception.h"
-#include "StandInGame.h"
-#include "TemporaryDirectory.h"
+#include "launch/StartProgram.h"
+#include "launch/CommandLines.h"
+#include "launch/Exception.h"
+#include "tests/support/StandInGame.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "FakeSecretService.h"
+#include "tests/support/FakeSecretService.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LaunchSettings.h"
+#include "launch/LaunchSettings.h"
 
 #include <cstdint>
 #include <string>

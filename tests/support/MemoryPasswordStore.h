@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PasswordStore.h"
-#include "PasswordStoreError.h"
+#include "launch/PasswordStore.h"
+#include "launch/PasswordStoreError.h"
 
 #include <string>
 

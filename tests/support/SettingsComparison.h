@@ -2,7 +2,7 @@
 
 // Comparing and printing LaunchSettings in test expectations.
 
-#include "LaunchSettings.h"
+#include "launch/LaunchSettings.h"
 
 #include <ostream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "StandInGame.h"
+#include "tests/support/StandInGame.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Files.h"
-#include "MemoryPasswordStore.h"
-#include "TemporaryDirectory.h"
-#include "Unit1.h"
+#include "tests/support/Files.h"
+#include "tests/support/MemoryPasswordStore.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "window/Unit1.h"
 
 #include <optional>
 #include <string>

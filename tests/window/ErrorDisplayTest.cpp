@@ -1,5 +1,6 @@
-#include "ErrorDisplay.h"
-#include "MessageBoxRecorder.h"
+#include "window/ErrorDisplay.h"
+#include "launch/ErrorBoxText.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 #include <QApplication>
 #include <QLineEdit>

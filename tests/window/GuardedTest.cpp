@@ -1,6 +1,6 @@
-#include "Guarded.h"
-#include "Exception.h"
-#include "MessageBoxRecorder.h"
+#include "window/Guarded.h"
+#include "launch/Exception.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 #include <QApplication>
 #include <QPushButton>

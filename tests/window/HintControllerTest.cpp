@@ -1,4 +1,4 @@
-#include "HintController.h"
+#include "window/HintController.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 // The keyboard on the launcher window: the first focus, the Tab key's walk on each page, which
 // keys press a button, and the edits' selection on entry.
 
-#include "SystemColours.h"
-#include "TestForm.h"
-#include "Unit1.h"
+#include "tests/support/TestForm.h"
+#include "window/Unit1.h"
+#include "window/controls/SystemColours.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>

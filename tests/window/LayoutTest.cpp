@@ -1,11 +1,11 @@
 // The launcher window as built: every control's place, the design values, and what the window
 // looks like in its own rendering.
 
-#include "LaunchTables.h"
-#include "Resources.h"
-#include "SystemColours.h"
-#include "TestForm.h"
-#include "Unit1.h"
+#include "launch/LaunchTables.h"
+#include "tests/support/TestForm.h"
+#include "window/Pictures.h"
+#include "window/Unit1.h"
+#include "window/controls/SystemColours.h"
 
 #include <QAbstractItemView>
 #include <QRadioButton>

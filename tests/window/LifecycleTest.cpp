@@ -1,11 +1,11 @@
 // The launcher window's life: start-up with the settings loaded into the controls, the start
 // buttons, the one close operation with its save, and the end of the desktop session.
 
-#include "Files.h"
-#include "MessageBoxRecorder.h"
-#include "SessionEnd.h"
-#include "StandInGame.h"
-#include "TestForm.h"
+#include "app/SessionEnd.h"
+#include "tests/support/Files.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/StandInGame.h"
+#include "tests/support/TestForm.h"
 
 #include <QtTest>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // come out exactly as Qt's own readers give them, and a JPEG that libjpeg cannot read gives a null
 // image instead of ending the program.
 
-#include "JpegPicture.h"
-#include "Resources.h"
+#include "window/Pictures.h"
+#include "window/JpegPicture.h"
 
 #include <QtTest>
 

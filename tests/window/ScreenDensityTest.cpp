@@ -2,9 +2,9 @@
 // controls grow with the screen, and the background picture keeps its own pixels at the top-left
 // corner, with the window's colour to its right and below it.
 
-#include "Resources.h"
-#include "TestForm.h"
-#include "Unit1.h"
+#include "tests/support/TestForm.h"
+#include "window/Pictures.h"
+#include "window/Unit1.h"
 
 #include <QtTest>
 

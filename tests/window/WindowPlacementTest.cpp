@@ -1,8 +1,8 @@
 // Where the launcher window goes when first shown.
 
-#include "WindowPlacement.h"
-#include "TestForm.h"
-#include "Unit1.h"
+#include "window/WindowPlacement.h"
+#include "tests/support/TestForm.h"
+#include "window/Unit1.h"
 
 #include <QScreen>
 #include <QtTest>

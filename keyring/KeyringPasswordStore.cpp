@@ -1,0 +1,144 @@
+#include "keyring/KeyringPasswordStore.h"
+
+#include "keyring/KeyringRequest.h"
+#include "launch/PasswordStoreError.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+
+namespace {
+const QString kLabel = QStringLiteral("Quorbel Launcher server password");
+const QString kDefaultCollection = QStringLiteral("/org/freedesktop/secrets/aliases/default");
+
+constexpr char kStayedLocked[] = "the keyring stayed locked";
+
+KeyringRequest::Attributes EntryAttributes() {
+    return {{QStringLiteral("service"), QStringLiteral("Quorbel Launcher")},
+            {QStringLiteral("key"), QStringLiteral("server password")},
+            {QStringLiteral("xdg:schema"), QStringLiteral("org.quorbel.Launcher.ServerPassword")}};
+}
+
+bool IsError(const KeyringError& error, const char* name) {
+    return error.name() == QLatin1String(name);
+}
+
+// Into the default collection, creating it or unlocking it first when it has to be.
+void Keep(KeyringRequest& request, const std::string& password) {
+    bool created = false;
+    bool unlocked = false;
+    for (;;) {
+        try {
+            request.CreateItem(kDefaultCollection, kLabel, EntryAttributes(), password);
+            return;
+        } catch (const KeyringError& error) {
+            if (!created && (IsError(error, "org.freedesktop.Secret.Error.NoSuchObject") ||
+                             IsError(error, "org.freedesktop.DBus.Error.UnknownMethod"))) {
+                created = true;
+                request.CreateCollection(QStringLiteral("Default keyring"),
+                                         QStringLiteral("default"));
+            } else if (!unlocked && IsError(error, "org.freedesktop.Secret.Error.IsLocked")) {
+                unlocked = true;
+                if (!request.Unlock({QDBusObjectPath(kDefaultCollection)}))
+                    throw KeyringError(kStayedLocked);
+            } else {
+                throw;
+            }
+        }
+    }
+}
+
+// Every entry, also those in a locked collection, so that the password cannot come back.
+void Remove(KeyringRequest& request) {
+    for (bool unlocked = false;; unlocked = true) {
+        const KeyringRequest::Items items = request.Search(EntryAttributes());
+        for (const QDBusObjectPath& item : items.unlocked)
+            request.Delete(item);
+        if (items.locked.isEmpty())
+            return;
+        if (unlocked || !request.Unlock(items.locked))
+            throw KeyringError(kStayedLocked);
+    }
+}
+
+// The session is asked for first, so that the keyring agrees on its key while it searches.
+std::string Find(KeyringRequest& request) {
+    request.PrepareSession();
+    for (bool unlocked = false;; unlocked = true) {
+        const KeyringRequest::Items items = request.Search(EntryAttributes());
+        if (!items.unlocked.isEmpty())
+            return request.Secret(items.unlocked.first());
+        if (items.locked.isEmpty())
+            return {};
+        if (unlocked || !request.Unlock({items.locked.first()}))
+            throw KeyringError(kStayedLocked);
+    }
+}
+} // namespace
+
+KeyringPasswordStore::KeyringPasswordStore() : KeyringPasswordStore(Patience{}) {}
+
+KeyringPasswordStore::KeyringPasswordStore(Patience patience) : patience_(patience) {
+    static int stores = 0;
+    connectionName_ = QStringLiteral("quorbel-keyring-%1").arg(++stores);
+}
+
+KeyringPasswordStore::~KeyringPasswordStore() {
+    prepared_.reset();
+    QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+QDBusConnection KeyringPasswordStore::Bus() {
+    QDBusConnection bus(connectionName_);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(connectionName_);
+        bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
+        if (!bus.isConnected())
+            throw KeyringError(bus.lastError().message().toStdString());
+    }
+    return bus;
+}
+
+std::unique_ptr<KeyringRequest> KeyringPasswordStore::NewRequest() {
+    return std::make_unique<KeyringRequest>(Bus(), patience_.answer, patience_.prompt);
+}
+
+void KeyringPasswordStore::PrepareFetch() {
+    try {
+        auto request = NewRequest();
+        request->PrepareSession();
+        request->PrepareSearch(EntryAttributes());
+        prepared_ = std::move(request);
+    } catch (const KeyringError&) {
+        // The fetch tries again, meets the failure itself and remembers it.
+    }
+}
+
+std::string KeyringPasswordStore::Fetch() {
+    try {
+        const std::unique_ptr<KeyringRequest> request =
+            prepared_ ? std::move(prepared_) : NewRequest();
+        std::string password = Find(*request);
+        fetchFailed_ = false;
+        return password;
+    } catch (const KeyringError&) {
+        fetchFailed_ = true;
+        return {};
+    }
+}
+
+void KeyringPasswordStore::Store(const std::string& password) {
+    prepared_.reset(); // what it found may be out of date after this
+    if (password.empty() && fetchFailed_)
+        return;
+    try {
+        const std::unique_ptr<KeyringRequest> request = NewRequest();
+        if (password.empty())
+            Remove(*request);
+        else
+            Keep(*request, password);
+    } catch (const KeyringError& error) {
+        throw PasswordStoreError(
+            "The server password could not be saved in the keyring: " + error.message() + ".");
+    }
+    fetchFailed_ = false;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "launch/Exception.h"
+
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+class SecretTransfer;
+
+// A keyring request that the keyring refused, or that it did not answer in time: the reason, and
+// the name of the keyring's error (empty when there was no answer).
+class KeyringError : public Exception {
+public:
+    explicit KeyringError(const std::string& reason, QString name = {})
+        : Exception(reason), name_(std::move(name)) {}
+
+    const QString& name() const { return name_; }
+
+private:
+    QString name_;
+};
+
+// One request to the desktop's keyring through the Secret Service on the session bus: the calls
+// of one fetch or one store, each waiting for its answer until the request's deadline, and the
+// keyring's own prompts, waited for while they show. Secrets travel encrypted when the keyring
+// offers it, as they are otherwise. Every failure throws KeyringError.
+//
+// Waiting never runs the program's other events: a call blocks until its answer, and the end of
+// a prompt is looked for in this request's own events only.
+class KeyringRequest {
+public:
+    using Attributes = QMap<QString, QString>;
+    struct Items {
+        QList<QDBusObjectPath> unlocked;
+        QList<QDBusObjectPath> locked;
+    };
+
+    // `answer`: how long the keyring may take to answer, from the start and again after each of
+    // its prompts; `prompt`: how long, from the start, a prompt may wait for the player.
+    KeyringRequest(QDBusConnection bus, std::chrono::milliseconds answer,
+                   std::chrono::milliseconds prompt);
+    KeyringRequest(const KeyringRequest&) = delete;
+    KeyringRequest& operator=(const KeyringRequest&) = delete;
+    ~KeyringRequest(); // closes the session, without waiting
+
+    // Asks for the session through which secrets travel without waiting for it, so that it is
+    // ready by the time a secret is read; the keyring works on it meanwhile.
+    void PrepareSession();
+    // Sends the search without waiting for its answer, which the next Search takes.
+    void PrepareSearch(const Attributes& attributes);
+    Items Search(const Attributes& attributes);
+    // False when the player dismissed the keyring's prompt.
+    bool Unlock(const QList<QDBusObjectPath>& objects);
+    // The item's secret; empty when the item has gone.
+    std::string Secret(const QDBusObjectPath& item);
+    // Stores the secret in the collection, replacing an item with the same attributes.
+    void CreateItem(const QString& collection, const QString& label, const Attributes& attributes,
+                    const std::string& secret);
+    void CreateCollection(const QString& label, const QString& alias);
+    void Delete(const QDBusObjectPath& item);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    QDBusPendingCall Send(const QString& path, const QString& interface, const QString& method,
+                          const QList<QVariant>& arguments = {});
+    QDBusMessage Receive(QDBusPendingCall pending);
+    QDBusMessage Call(const QString& path, const QString& interface, const QString& method,
+                      const QList<QVariant>& arguments = {});
+    // Shows the prompt that a call asked for, at `path` of the keyring `owner`, and waits until
+    // the player answers; false when the player dismissed it.
+    bool Prompt(const QString& owner, const QDBusObjectPath& path);
+    // Opens the session: encrypted when the keyring offers it, plain otherwise.
+    void EnsureSession();
+
+    QDBusConnection bus_;
+    QString service_;
+    std::chrono::milliseconds answer_;
+    Clock::time_point answerBy_;
+    Clock::time_point giveUpBy_;
+    std::optional<QDBusPendingCall> opening_;
+    std::optional<QDBusPendingCall> searching_;
+    QDBusObjectPath session_;
+    std::unique_ptr<SecretTransfer> transfer_; // none for a plain session
+};

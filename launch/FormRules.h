@@ -1,0 +1,35 @@
+#pragma once
+
+// What the launcher window's events do in terms of the launch logic: the rules that every front
+// end of the launcher follows, whatever its toolkit. The front end owns the controls, which hold
+// the settings, and shows the errors; these rules decide what happens.
+
+#include "launch/LaunchSettings.h"
+#include "launch/PasswordStore.h"
+
+#include <string>
+
+class FormRules {
+public:
+    explicit FormRules(PasswordStore& passwords) : passwords_(passwords) {}
+
+    // FormCreate: fills `settings`, which hold the controls' design values, from launcher.ini and
+    // the password store. Throws when a step fails, after `settings` have taken what was read
+    // before it: the controls show them all the same.
+    void Create(LaunchSettings& settings);
+
+    // Button1Click: starts the game. The close operation follows a successful start.
+    void StartGame(const LaunchSettings& settings);
+
+    // Button2Click: starts one more server; the window stays.
+    void StartServer(const LaunchSettings& settings);
+
+    // The close operation's save, FormClose. A failed file write throws: the window shows the
+    // error and stays open, and the next close tries again. Otherwise the program ends; the
+    // returned text, when not empty, is a failure to show before it does (the keyring refused the
+    // password while the file was written).
+    std::string Close(const LaunchSettings& settings);
+
+private:
+    PasswordStore& passwords_;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+// Reads a file whole, for a load that must see one consistent state of it.
+
+#include <optional>
+#include <string>
+
+// The bytes of the file `name`, read under a shared lock, so that nobody writes the file while it
+// is being read (EInOutError 32 when another program's lock is in the way). Nothing when there is
+// no such file, or a folder of that name. Every other failure throws EInOutError.
+std::optional<std::string> ReadWholeFile(const std::string& name);

@@ -1,0 +1,82 @@
+#include "app/FatalMessageExit.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <cstring>
+
+// The test runs this program a second time as the launcher's stand-in: with this first argument
+// it installs the fatal message exit, builds the application and stops before any event loop.
+static constexpr char standIn[] = "--start-up";
+
+class FatalMessageExitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUp_data() {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("then"); // what the stand-in does once the application is built
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("stderrPattern");
+        const QString noPlugin = "[\\s\\S]*^Quorbel: .*no Qt platform plugin could be initialized";
+        QTest::newRow("no display") << "xcb"
+                                    << "" << 1 << "could not connect to display" + noPlugin;
+        QTest::newRow("platform plugin missing") << "nosuchplatform"
+                                                 << "" << 1 << "\"nosuchplatform\"" + noPlugin;
+        QTest::newRow("fatal message while the window is built")
+            << "offscreen"
+            << "fatal" << 1 << "^Quorbel: The window's design cannot be read$";
+        QTest::newRow("warnings pass through") << "offscreen"
+                                               << "warning" << 0 << "^Just a warning$";
+    }
+
+    void startUp() {
+        QFETCH(QString, platform);
+        QFETCH(QString, then);
+        QFETCH(int, exitCode);
+        QFETCH(QString, stderrPattern);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.remove("QT_MESSAGE_PATTERN");
+        environment.insert("QT_QPA_PLATFORM", platform);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+
+        program.start(QCoreApplication::applicationFilePath(), {standIn, then});
+        QVERIFY(program.waitForFinished(30000));
+
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        const QRegularExpression expected(stderrPattern, QRegularExpression::MultilineOption);
+        QVERIFY2(expected.match(errors).hasMatch(), qPrintable(errors));
+        if (exitCode == 0) {
+            QVERIFY2(!errors.contains("Quorbel:"), qPrintable(errors));
+        }
+    }
+};
+
+static int StartUp(int argc, char** argv) {
+    InstallFatalMessageExit();
+    QApplication application(argc, argv);
+    const char* then = argc > 2 ? argv[2] : "";
+    if (std::strcmp(then, "fatal") == 0) {
+        qFatal("The window's design cannot be read");
+    } else if (std::strcmp(then, "warning") == 0) {
+        qWarning("Just a warning");
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], standIn) == 0) {
+        return StartUp(argc, argv);
+    }
+    QCoreApplication application(argc, argv);
+    FatalMessageExitTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "FatalMessageExitTest.moc"

@@ -1,0 +1,125 @@
+#include "window/controls/ComboBox.h"
+
+#include <QAbstractItemView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <limits>
+
+// The edit field of a TComboBox: tells the combo box whether a change of the text was typed.
+class ComboEdit : public QLineEdit {
+public:
+    explicit ComboEdit(TComboBox* combo) : QLineEdit(combo), combo_(combo) {
+        setMaxLength(std::numeric_limits<int>::max());
+        connect(this, &QLineEdit::textEdited, this, [this] {
+            if (typing_)
+                combo_->TextTyped();
+            else
+                combo_->TextEdited();
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString typed = event->text();
+        const bool commands = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        typing_ = !commands && !typed.isEmpty() && typed.at(0).isPrint();
+        QLineEdit::keyPressEvent(event);
+        typing_ = false;
+    }
+
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        typing_ = !event->commitString().isEmpty();
+        QLineEdit::inputMethodEvent(event);
+        typing_ = false;
+    }
+
+private:
+    TComboBox* combo_;
+    bool typing_ = false;
+};
+
+namespace {
+
+// Rows of the dropped list at a fixed height.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    RowDelegate(const TComboBox* combo, QObject* parent)
+        : QStyledItemDelegate(parent), combo_(combo) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(combo_->ItemHeight());
+        return size;
+    }
+
+private:
+    const TComboBox* combo_;
+};
+
+} // namespace
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setLineEdit(new ComboEdit(this));
+    setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    setDuplicatesEnabled(true);
+    setMaxVisibleItems(kDropDownRows);
+    setFocusPolicy(Qt::StrongFocus);
+    setItemDelegate(new RowDelegate(this, this));
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Leaving the field keeps the selected row as it is, even when the text matches another.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+}
+
+void TComboBox::setItemIndex(int index) {
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+void TComboBox::setItemHeight(int height) {
+    itemHeight_ = height;
+    view()->doItemsLayout();
+}
+
+void TComboBox::setColour(const QColor& colour) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, colour);
+    colours.setColor(QPalette::Text, Qt::black);
+    setPalette(colours);
+    view()->setPalette(colours);
+}
+
+void TComboBox::TextTyped() {
+    QLineEdit* edit = lineEdit();
+    const QString prefix = edit->text().left(edit->cursorPosition());
+    int row = -1;
+    if (!prefix.isEmpty()) {
+        for (int i = 0; i < count(); ++i) {
+            if (itemText(i).startsWith(prefix, Qt::CaseInsensitive)) {
+                row = i;
+                break;
+            }
+        }
+    }
+    if (row < 0) {
+        TextEdited();
+        return;
+    }
+    setCurrentIndex(row);
+    // Show the row's text, with the completed rest marked so that typing goes on over it.
+    edit->setText(itemText(row));
+    edit->setSelection(edit->text().size(), prefix.size() - edit->text().size());
+}
+
+void TComboBox::TextEdited() {
+    if (currentIndex() < 0)
+        return;
+    QLineEdit* edit = lineEdit();
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    setCurrentIndex(-1); // clears the field
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+}

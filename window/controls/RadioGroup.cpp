@@ -1,0 +1,79 @@
+#include "window/controls/RadioGroup.h"
+
+#include "window/controls/SystemColours.h"
+
+#include <QPainter>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace {
+constexpr int kFrameTop = 5;
+constexpr int kButtonTop = 14;
+constexpr int kButtonHeight = 16;
+constexpr int kInset = 8;
+constexpr int kSideRoom = 10; // the inset and a margin on the right
+} // namespace
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, SystemColour(clBtnFace));
+    setPalette(colours);
+}
+
+void TRadioGroup::setItems(const QStringList& items, int columns) {
+    qDeleteAll(buttons_);
+    buttons_.clear();
+    const int columnWidth = (width() - kSideRoom) / columns;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        button->setAccessibleName(items[i]);
+        button->setAutoExclusive(true);
+        button->setGeometry(kInset + i * columnWidth, kButtonTop, columnWidth, kButtonHeight);
+        connect(button, &QRadioButton::toggled, this, &TRadioGroup::UpdateTabStops);
+        buttons_.append(button);
+    }
+    UpdateTabStops();
+}
+
+QStringList TRadioGroup::Items() const {
+    QStringList items;
+    for (const QRadioButton* button : buttons_)
+        items.append(button->text());
+    return items;
+}
+
+int TRadioGroup::ItemIndex() const {
+    for (int i = 0; i < buttons_.size(); ++i) {
+        if (buttons_[i]->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void TRadioGroup::setItemIndex(int index) {
+    index = std::clamp(index, -1, int(buttons_.size()) - 1);
+    for (int i = 0; i < buttons_.size(); ++i) {
+        // An exclusive button refuses to be unchecked, so the exclusion waits for the change.
+        buttons_[i]->setAutoExclusive(false);
+        buttons_[i]->setChecked(i == index);
+        buttons_[i]->setAutoExclusive(true);
+    }
+    UpdateTabStops();
+}
+
+void TRadioGroup::UpdateTabStops() {
+    for (QRadioButton* button : buttons_)
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TRadioGroup::paintEvent(QPaintEvent*) {
+    // The etched frame: a dark outline with a light one a pixel right of and below it.
+    QPainter painter(this);
+    const QRect frame(0, kFrameTop, width() - 2, height() - kFrameTop - 2);
+    painter.setPen(SystemColour(clBtnHighlight));
+    painter.drawRect(frame.translated(1, 1));
+    painter.setPen(SystemColour(clBtnShadow));
+    painter.drawRect(frame);
+}

@@ -1,0 +1,94 @@
+#include "window/controls/TabSet.h"
+
+#include "window/controls/SystemColours.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TTabSet::TTabSet(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TTabSet::setTabs(const QStringList& tabs) {
+    tabs_ = tabs;
+    if (tabIndex_ >= tabs_.size())
+        tabIndex_ = -1;
+    update();
+}
+
+void TTabSet::setTabIndex(int index) {
+    if (index < -1 || index >= tabs_.size() || index == tabIndex_)
+        return;
+    bool allowChange = true;
+    emit changing(index, allowChange);
+    if (!allowChange)
+        return;
+    tabIndex_ = index;
+    update();
+}
+
+int TTabSet::TabHeight() const {
+    return fontMetrics().height() + 4;
+}
+
+QPair<int, int> TTabSet::TabSpan(int index) const {
+    int left = kFirstTabLeft;
+    for (int i = 0; i < index; ++i)
+        left += fontMetrics().horizontalAdvance(tabs_[i]) + kEdgeWidth;
+    return {left, left + fontMetrics().horizontalAdvance(tabs_[index])};
+}
+
+int TTabSet::TabAt(const QPoint& point) const {
+    if (point.y() < 0 || point.y() >= kHitRows)
+        return -1;
+    const int widening = point.y() < kNarrowHitRows ? 3 : 4;
+    for (int i = 0; i < tabs_.size(); ++i) {
+        const auto [left, right] = TabSpan(i);
+        if (point.x() >= left - widening && point.x() < right + widening)
+            return i;
+    }
+    return -1;
+}
+
+void TTabSet::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int tab = TabAt(event->position().toPoint());
+    if (tab >= 0)
+        setTabIndex(tab);
+}
+
+void TTabSet::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+
+    // The surface inside a one-pixel outline; row 1 belongs to the outline's colour and row 2
+    // is the dark line that the tabs hang from.
+    painter.fillRect(rect(), SystemColour(clBtnFace));
+    painter.fillRect(1, kTabTop + 1, w - 2, h - kTabTop - 2, SystemColour(clBtnHighlight));
+    painter.fillRect(0, kTabTop, w, 1, SystemColour(clWindowFrame));
+
+    const int bottom = kTabTop + TabHeight() - 1; // last row of the tab row
+    const QColor frame = SystemColour(clWindowFrame);
+    for (int i = 0; i < tabs_.size(); ++i) {
+        const auto [left, right] = TabSpan(i);
+        if (i == tabIndex_) {
+            // Open at the top: the fill covers the dark line between the tab's side lines.
+            const int l = left - 4;
+            const int r = right + 3;
+            painter.fillRect(l + 1, kTabTop, r - l - 1, bottom - kTabTop, SystemColour(clBtnFace));
+            painter.fillRect(l + 1, kTabTop, 1, bottom - kTabTop, SystemColour(clBtnHighlight));
+            painter.fillRect(l, kTabTop, 1, bottom - kTabTop + 1, frame);
+            painter.fillRect(r, kTabTop, 1, bottom - kTabTop + 1, frame);
+            painter.fillRect(l, bottom, r - l + 1, 1, frame);
+        } else if (i + 1 != tabIndex_) {
+            painter.fillRect(right + 4, kTabTop + 3, 1, bottom - kTabTop - 5,
+                             SystemColour(clBtnShadow));
+        }
+        painter.setPen(SystemColour(clWindowText));
+        painter.drawText(QRect(left + 1, 4, right - left, fontMetrics().height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tabs_[i]);
+    }
+}
