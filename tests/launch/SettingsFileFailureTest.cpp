@@ -44,10 +44,10 @@ protected:
     void SetUp() override { folder.WorkingIn(); }
 
     int Load(LaunchSettings& settings) {
-        return ErrorCodeOf([&] { LoadSettings(settings, passwords); });
+        return ErrorCodeOf([&] { LoadSettings(settings, passwords, run); });
     }
     int Save() {
-        return ErrorCodeOf([&] { SaveSettings(kNewSettings, passwords); });
+        return ErrorCodeOf([&] { SaveSettings(kNewSettings, passwords, run); });
     }
     // A save that fails leaves the old file as it was, nothing beside it, the password alone.
     void ExpectOldFileUntouched() {
@@ -66,6 +66,7 @@ protected:
 
     TemporaryDirectory folder;
     MemoryPasswordStore passwords{"kept"};
+    SettingsRun run;
 };
 
 TEST_F(SettingsFileFailureTest, DirectoryOfThatNameIsNoFileButCannotBeWritten) {
@@ -73,7 +74,7 @@ TEST_F(SettingsFileFailureTest, DirectoryOfThatNameIsNoFileButCannotBeWritten) {
     LaunchSettings settings;
     EXPECT_EQ(Load(settings), 0);
     EXPECT_EQ(settings, LaunchSettings{});
-    EXPECT_EQ(passwords.fetches(), 0);
+    EXPECT_EQ(passwords.fetches(), 1); // no file: the password is fetched all the same
     for (int closeRequest = 0; closeRequest < 2; ++closeRequest) {
         EXPECT_EQ(Save(), 5);
     }
@@ -140,7 +141,7 @@ TEST_F(SettingsFileFailureTest, WriteRefusedHalfwayLeavesTheOldFileWhole) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         LaunchSettings settings = kNewSettings;
         settings.serverName = std::string(100000, 'N');
-        return ErrorCodeOf([&] { SaveSettings(settings, passwords); });
+        return ErrorCodeOf([&] { SaveSettings(settings, passwords, run); });
     });
     EXPECT_EQ(code, EFBIG);
     ExpectOldFileUntouched();
@@ -221,7 +222,7 @@ TEST_F(SettingsFileFailureTest, DanglingSymbolicLinkIsNoFileAndTheSaveCreatesIts
     fs::create_symlink(folder / "elsewhere" / "real.ini", "launcher.ini");
     LaunchSettings settings;
     EXPECT_EQ(Load(settings), 0);
-    EXPECT_EQ(passwords.fetches(), 0);
+    EXPECT_EQ(passwords.fetches(), 1);
     EXPECT_EQ(Save(), 0);
     EXPECT_TRUE(fs::is_symlink("launcher.ini"));
     EXPECT_EQ(ReadBytes("elsewhere/real.ini"), kNewFile);
