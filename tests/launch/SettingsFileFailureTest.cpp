@@ -6,6 +6,7 @@
 #include "launch/EInOutError.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
+#include "tests/support/MakeSettings.h"
 #include "tests/support/MemoryPasswordStore.h"
 #include "tests/support/SettingsComparison.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -73,7 +74,7 @@ TEST_F(SettingsFileFailureTest, DirectoryOfThatNameIsNoFileButCannotBeWritten) {
     fs::create_directory("launcher.ini");
     LaunchSettings settings;
     EXPECT_EQ(Load(settings), 0);
-    EXPECT_EQ(settings, LaunchSettings{});
+    EXPECT_EQ(settings, MakeSettings(2, 1, 2, "4", "My Quorbel Server", "kept"));
     EXPECT_EQ(passwords.fetches(), 1); // no file: the password is fetched all the same
     for (int closeRequest = 0; closeRequest < 2; ++closeRequest) {
         EXPECT_EQ(Save(), 5);
@@ -246,7 +247,8 @@ TEST_P(BrokenNameTest, GivesTheMappedError) {
     fs::create_symlink(GetParam().linkTarget, "launcher.ini");
     LaunchSettings settings;
     EXPECT_EQ(Load(settings), GetParam().loadError);
-    EXPECT_EQ(settings, LaunchSettings{});
+    // No file gives the kept password; a name that cannot be read fetches nothing.
+    EXPECT_EQ(settings.serverPassword, GetParam().loadError == 0 ? "kept" : "");
     EXPECT_EQ(Save(), GetParam().saveError);
     EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
 }
