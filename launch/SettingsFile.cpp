@@ -44,15 +44,15 @@ struct NumberLines {
     std::string detail;
 };
 
-std::vector<std::string_view> FilePieces(const LaunchSettings& settings,
-                                         const NumberLines& numbers, std::string_view sixthLine) {
+std::vector<std::string_view> FilePieces(const LaunchSettings& settings, const NumberLines& numbers,
+                                         std::string_view sixthLine) {
     RequireSingleLine(settings.playersText, "the players text");
     RequireSingleLine(settings.serverName, "the server name");
     RequireSingleLine(settings.serverPassword, "the server password");
     RequireSingleLine(sixthLine, "the sixth line");
-    return {numbers.resolution, kLineEnd, numbers.windowMode, kLineEnd,  numbers.detail,
-            kLineEnd,           settings.playersText,         kLineEnd,  settings.serverName,
-            kLineEnd,           sixthLine,                    kLineEnd};
+    return {
+        numbers.resolution,   kLineEnd, numbers.windowMode,  kLineEnd, numbers.detail, kLineEnd,
+        settings.playersText, kLineEnd, settings.serverName, kLineEnd, sixthLine,      kLineEnd};
 }
 
 void WriteSettingsFile(const LaunchSettings& settings, std::string_view sixthLine) {

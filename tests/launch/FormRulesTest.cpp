@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"LockedAtStart", kDefaultFile, Fetch::Gives, Start::Locked, std::nullopt,
                 std::nullopt, "32", "", kKept, "", ""},
         // A typed password is always stored.
-        RunCase{"FetchRefusedTypedIsStored", kDefaultFile, Fetch::Refused, Start::Readable,
-                "typed", std::nullopt, "password", "", "typed", "", ""},
+        RunCase{"FetchRefusedTypedIsStored", kDefaultFile, Fetch::Refused, Start::Readable, "typed",
+                std::nullopt, "password", "", "typed", "", ""},
         RunCase{"BadNumberTypedIsStored", kBadNumber, Fetch::Gives, Start::Readable, "typed",
                 std::nullopt, "106", "", "typed", "", ""},
         RunCase{"TypedRefusedNeverGoesToTheFile", kDefaultFile, Fetch::Gives, Start::Readable,
@@ -140,13 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A password written by hand moves to the store, and stays in the file until it has.
         RunCase{"ByHandMovesToTheStore", kByHand, Fetch::Gives, Start::Readable, std::nullopt,
                 std::nullopt, "", "by hand", "by hand", "", ""},
-        RunCase{"ByHandRefusedStaysInTheFile", kByHand, Fetch::Gives, Start::Readable,
-                std::nullopt, Cause::Refused, "", "by hand", kKept, "by hand", kStays},
+        RunCase{"ByHandRefusedStaysInTheFile", kByHand, Fetch::Gives, Start::Readable, std::nullopt,
+                Cause::Refused, "", "by hand", kKept, "by hand", kStays},
         RunCase{"ByHandWithoutStorageStaysInTheFile", kByHand, Fetch::Missing, Start::Readable,
                 std::nullopt, Cause::Missing, "", "by hand", kKept, "by hand", kStays},
         RunCase{"ByHandReplacedByTypedRefusedStaysInTheFile", kByHand, Fetch::Gives,
-                Start::Readable, "typed", Cause::Refused, "", "by hand", kKept, "by hand",
-                kStays},
+                Start::Readable, "typed", Cause::Refused, "", "by hand", kKept, "by hand", kStays},
         RunCase{"ByHandEmptiedGoesButTheUnseenKeptStays", kByHand, Fetch::Gives, Start::Readable,
                 "", std::nullopt, "", "by hand", kKept, "", ""}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
