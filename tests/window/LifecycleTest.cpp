@@ -48,6 +48,7 @@ private slots:
     void startTheGameStartsSavesAndEnds();
     void startTheGameWithoutTheProgramStaysOpen();
     void startTheServerTwiceSavesNothing();
+    void repeatedEnterStartsTheGameOnce();
     void closeRequests_data();
     void closeRequests();
     void failedSaveKeepsTheWindowOpenUntilALaterClose();
@@ -134,6 +135,25 @@ void LifecycleTest::startTheServerTwiceSavesNothing() {
     QCOMPARE(game.Starts()[1].arguments, server);
     QVERIFY(!Exists(form.folder / "launcher.ini"));
     QCOMPARE(form.passwords.stores(), 0);
+}
+
+// Presses that come after the close has succeeded, before the program has ended, run nothing.
+void LifecycleTest::repeatedEnterStartsTheGameOnce() {
+    TestForm form;
+    StandInGame game(form.folder.path());
+    form.show();
+    form.Button1->setFocus(Qt::TabFocusReason);
+
+    QVERIFY(EndsTheProgram([&] {
+        for (int press = 0; press < 4; ++press)
+            QTest::keyClick(form.Button1, Qt::Key_Return);
+        form.Button2->click();
+        form.Button3->click();
+        form.close();
+    }));
+    QVERIFY(game.WaitForStarts(1));
+    QCOMPARE(game.Starts().size(), 1u);
+    QCOMPARE(form.passwords.stores(), 1);
 }
 
 // Every way to ask for the close runs the same close operation: it saves, then ends.
