@@ -53,6 +53,8 @@ private slots:
     void closeRequests();
     void failedSaveKeepsTheWindowOpenUntilALaterClose();
     void refusedPasswordIsShownAndTheLauncherEnds();
+    void failedPasswordReadIsShownOnce_data();
+    void failedPasswordReadIsShownOnce();
     void sessionEndSavesNothing();
     void bytesPassThroughTheControls();
 
@@ -216,6 +218,40 @@ void LifecycleTest::refusedPasswordIsShownAndTheLauncherEnds() {
     QCOMPARE(boxes.boxes().size(), 1u);
     QCOMPARE(boxes.boxes()[0].text, QString("The keyring refused the password."));
     QCOMPARE(ReadBytes(form.folder / "launcher.ini"), kDefaults);
+}
+
+// A password that could not be read: every setting of the file is shown, the box says why the
+// password field is empty (a desktop without any keyring has nothing to say), and the close
+// leaves the kept password alone.
+void LifecycleTest::failedPasswordReadIsShownOnce_data() {
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<int>("boxCount");
+    QTest::newRow("keyring refused") << false << 1;
+    QTest::newRow("no keyring at all") << true << 0;
+}
+
+void LifecycleTest::failedPasswordReadIsShownOnce() {
+    QFETCH(bool, missing);
+    QFETCH(int, boxCount);
+    const std::string file = "5\r\n0\r\n3\r\n8\r\nArena\r\n\r\n";
+    TestGameFolder game(file);
+    game.passwords.Store("kept");
+    const int stores = game.passwords.stores();
+    game.passwords.RefuseFetches(missing ? MemoryPasswordStore::Cause::Missing
+                                         : MemoryPasswordStore::Cause::Refused);
+    boxes.clear();
+    TForm1 form(game.passwords);
+
+    QCOMPARE(boxes.boxes().size(), static_cast<std::size_t>(boxCount));
+    if (boxCount == 1)
+        QCOMPARE(boxes.boxes()[0].text, QString("The keyring did not give the password."));
+    QCOMPARE(form.Settings().serverName, std::string("Arena"));
+    QCOMPARE(form.Settings().serverPassword, std::string());
+    form.show();
+    QVERIFY(EndsTheProgram([&] { form.Button3->click(); }));
+    QCOMPARE(ReadBytes(game.folder / "launcher.ini"), file);
+    QCOMPARE(game.passwords.kept(), std::string("kept"));
+    QCOMPARE(game.passwords.stores(), stores);
 }
 
 void LifecycleTest::sessionEndSavesNothing() {
