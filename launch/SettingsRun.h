@@ -1,8 +1,8 @@
 #pragma once
 
 // What one run of the launcher knows of the server password between its load and its saves.
-// LoadSettings fills it and SaveSettings follows it, so that a save never removes or destroys a
-// password that this run did not show the player.
+// LoadSettings starts it afresh and fills it, SaveSettings follows and updates it, so that a save
+// never removes or destroys a password that this run did not show the player.
 
 #include <string>
 
