@@ -57,7 +57,7 @@ TEST_F(StartProgramTest, ShellCharactersArriveAsPlainText) {
     StandInGame game(folder.path());
     LaunchSettings settings;
     settings.serverName = "a;b|c&d $(touch made-by-shell) `touch made-by-shell` * ~";
-    settings.serverPassword = "line\nbreak; rm -rf ~";
+    settings.serverPassword = "tab\there; rm -rf ~ > out";
     StartProgram(ServerCommandLine(settings));
     ASSERT_TRUE(game.WaitForStarts(1));
 

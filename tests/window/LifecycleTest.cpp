@@ -48,10 +48,13 @@ private slots:
     void startTheGameStartsSavesAndEnds();
     void startTheGameWithoutTheProgramStaysOpen();
     void startTheServerTwiceSavesNothing();
+    void repeatedEnterStartsTheGameOnce();
     void closeRequests_data();
     void closeRequests();
     void failedSaveKeepsTheWindowOpenUntilALaterClose();
     void refusedPasswordIsShownAndTheLauncherEnds();
+    void failedPasswordReadIsShownOnce_data();
+    void failedPasswordReadIsShownOnce();
     void sessionEndSavesNothing();
     void bytesPassThroughTheControls();
 
@@ -136,6 +139,25 @@ void LifecycleTest::startTheServerTwiceSavesNothing() {
     QCOMPARE(form.passwords.stores(), 0);
 }
 
+// Presses that come after the close has succeeded, before the program has ended, run nothing.
+void LifecycleTest::repeatedEnterStartsTheGameOnce() {
+    TestForm form;
+    StandInGame game(form.folder.path());
+    form.show();
+    form.Button1->setFocus(Qt::TabFocusReason);
+
+    QVERIFY(EndsTheProgram([&] {
+        for (int press = 0; press < 4; ++press)
+            QTest::keyClick(form.Button1, Qt::Key_Return);
+        form.Button2->click();
+        form.Button3->click();
+        form.close();
+    }));
+    QVERIFY(game.WaitForStarts(1));
+    QCOMPARE(game.Starts().size(), 1u);
+    QCOMPARE(form.passwords.stores(), 1);
+}
+
 // Every way to ask for the close runs the same close operation: it saves, then ends.
 void LifecycleTest::closeRequests_data() {
     QTest::addColumn<int>("way");
@@ -196,6 +218,40 @@ void LifecycleTest::refusedPasswordIsShownAndTheLauncherEnds() {
     QCOMPARE(boxes.boxes().size(), 1u);
     QCOMPARE(boxes.boxes()[0].text, QString("The keyring refused the password."));
     QCOMPARE(ReadBytes(form.folder / "launcher.ini"), kDefaults);
+}
+
+// A password that could not be read: every setting of the file is shown, the box says why the
+// password field is empty (a desktop without any keyring has nothing to say), and the close
+// leaves the kept password alone.
+void LifecycleTest::failedPasswordReadIsShownOnce_data() {
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<int>("boxCount");
+    QTest::newRow("keyring refused") << false << 1;
+    QTest::newRow("no keyring at all") << true << 0;
+}
+
+void LifecycleTest::failedPasswordReadIsShownOnce() {
+    QFETCH(bool, missing);
+    QFETCH(int, boxCount);
+    const std::string file = "5\r\n0\r\n3\r\n8\r\nArena\r\n\r\n";
+    TestGameFolder game(file);
+    game.passwords.Store("kept");
+    const int stores = game.passwords.stores();
+    game.passwords.RefuseFetches(missing ? MemoryPasswordStore::Cause::Missing
+                                         : MemoryPasswordStore::Cause::Refused);
+    boxes.clear();
+    TForm1 form(game.passwords);
+
+    QCOMPARE(boxes.boxes().size(), static_cast<std::size_t>(boxCount));
+    if (boxCount == 1)
+        QCOMPARE(boxes.boxes()[0].text, QString("The keyring did not give the password."));
+    QCOMPARE(form.Settings().serverName, std::string("Arena"));
+    QCOMPARE(form.Settings().serverPassword, std::string());
+    form.show();
+    QVERIFY(EndsTheProgram([&] { form.Button3->click(); }));
+    QCOMPARE(ReadBytes(game.folder / "launcher.ini"), file);
+    QCOMPARE(game.passwords.kept(), std::string("kept"));
+    QCOMPARE(game.passwords.stores(), stores);
 }
 
 void LifecycleTest::sessionEndSavesNothing() {
