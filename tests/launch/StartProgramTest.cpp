@@ -143,7 +143,7 @@ const char* const kRunsWindowsProgramsItself =
 // A Windows program in bin/quorbel.exe that the system cannot run directly (no binfmt_misc
 // handler for it; SetUp checks), and a stand-in for Wine in tools/ that records how it was
 // started instead of running the program.
-class WineFallbackTest : public StartProgramTest {
+class WineStartTest : public StartProgramTest {
 protected:
     void SetUp() override {
         StartProgramTest::SetUp();
@@ -156,7 +156,7 @@ protected:
     StandInGame wine{folder / "tools" / "wine", folder / "wine-starts"};
 };
 
-TEST_F(WineFallbackTest, WindowsProgramStartsThroughWineWithTheSameArguments) {
+TEST_F(WineStartTest, WindowsProgramStartsThroughWineWithTheSameArguments) {
     EnvironmentVariable path("PATH", PathWith("tools").c_str());
     EnvironmentVariable unsetWine("WINE", nullptr);
     EnvironmentVariable prefix("WINEPREFIX", "/the players/prefix");
@@ -194,8 +194,7 @@ void PrintTo(const WineChoiceCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class WineChoiceTest : public WineFallbackTest,
-                       public testing::WithParamInterface<WineChoiceCase> {};
+class WineChoiceTest : public WineStartTest, public testing::WithParamInterface<WineChoiceCase> {};
 
 TEST_P(WineChoiceTest, StartsTheChosenWine) {
     const auto& c = GetParam();
@@ -229,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    false}),
     [](const testing::TestParamInfo<WineChoiceCase>& info) { return info.param.name; });
 
-TEST_F(WineFallbackTest, ProgramTheSystemRunsStartsDirectlyEvenWithWineSet) {
+TEST_F(WineStartTest, ProgramTheSystemRunsStartsDirectlyEvenWithWineSet) {
     StandInGame native(folder.path());
     EnvironmentVariable chosen("WINE", wine.program().c_str());
     StartProgram(GameCommandLine(LaunchSettings{}));
