@@ -2,6 +2,7 @@
 #include "launch/CommandLines.h"
 #include "launch/Exception.h"
 #include "tests/support/StandInGame.h"
+#include "tests/support/SystemRunsWindowsPrograms.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/WindowsStandInGame.h"
 
@@ -122,24 +123,6 @@ std::string PathWith(const std::string& folder) {
     return folder + ":/usr/bin:/bin";
 }
 
-// True when the kernel has an enabled binfmt_misc handler that takes "MZ" files.
-bool WindowsProgramsRunDirectly() {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/sys/fs/binfmt_misc", error)) {
-        std::ifstream in(entry.path());
-        const std::string text{std::istreambuf_iterator<char>(in), {}};
-        if (text.rfind("enabled", 0) == 0 && (text.find("magic 4d5a") != std::string::npos ||
-                                              text.find("extension .exe") != std::string::npos)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-const char* const kRunsWindowsProgramsItself =
-    "this system runs Windows programs itself (a binfmt_misc handler for them), so the launcher "
-    "never needs Wine here";
-
 // A Windows program in bin/quorbel.exe that the system cannot run directly (no binfmt_misc
 // handler for it; SetUp checks), and a stand-in for Wine in tools/ that records how it was
 // started instead of running the program.
@@ -147,8 +130,8 @@ class WineStartTest : public StartProgramTest {
 protected:
     void SetUp() override {
         StartProgramTest::SetUp();
-        if (WindowsProgramsRunDirectly()) {
-            GTEST_SKIP() << kRunsWindowsProgramsItself;
+        if (SystemRunsWindowsPrograms()) {
+            GTEST_SKIP() << kSystemRunsWindowsPrograms;
         }
     }
 
@@ -258,8 +241,8 @@ class StartProgramFailureTest : public StartProgramTest,
 
 TEST_P(StartProgramFailureTest, RaisesAnErrorNamingProgramAndReason) {
     const auto& c = GetParam();
-    if (c.windows && WindowsProgramsRunDirectly()) {
-        GTEST_SKIP() << kRunsWindowsProgramsItself;
+    if (c.windows && SystemRunsWindowsPrograms()) {
+        GTEST_SKIP() << kSystemRunsWindowsPrograms;
     }
     if (c.windows) {
         WindowsStandInGame game(folder.path());
