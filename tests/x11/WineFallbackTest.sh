@@ -17,11 +17,14 @@ if [ "${1:-}" != --inside ] && [ "${1:-}" != --case ]; then
     standin=$(realpath "$2")/tests/quorbel-standin.exe
     [ -f "$standin" ] || { echo "FAIL: the Windows stand-in $standin is not built" >&2; exit 1; }
     # With a binfmt_misc handler for Windows programs the system runs bin/quorbel.exe itself and
-    # the launcher never turns to Wine: the cases then show only that the game starts.
+    # the launcher never turns to Wine: the starts then show only that the game starts, and a
+    # missing Wine cannot be seen.
+    export SYSTEM_RUNS_WINDOWS_PROGRAMS=
     for entry in /proc/sys/fs/binfmt_misc/*; do
         if [ "$(head -n1 "$entry" 2>/dev/null)" = enabled ] &&
             grep -qE '^(magic 4d5a|extension \.exe)' "$entry" 2>/dev/null; then
-            echo "NOTE: this system runs Windows programs itself (binfmt_misc $entry);" \
+            SYSTEM_RUNS_WINDOWS_PROGRAMS=$entry
+            echo "NOTE: this system runs Windows programs itself (binfmt_misc $entry):" \
                 "the launcher's start through Wine is not exercised here"
         fi
     done
@@ -155,6 +158,10 @@ case_server_name_arrives_as_one_argument() {
 }
 
 case_missing_wine_is_explained() {
+    if [ -n "$SYSTEM_RUNS_WINDOWS_PROGRAMS" ]; then
+        echo "SKIP ($name): the system starts Wine itself"
+        exit 0
+    fi
     start_launcher WINE="$work/no-wine-here"
     main=$(find_window main)
     focus "$main"
