@@ -5,11 +5,14 @@
 #include "tests/support/Files.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/StandInGame.h"
+#include "tests/support/SystemRunsWindowsPrograms.h"
 #include "tests/support/TestForm.h"
+#include "tests/support/WindowsStandInGame.h"
 
 #include <QtTest>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace fs = std::filesystem;
 using Arguments = std::vector<std::string>;
@@ -46,7 +49,8 @@ private slots:
     void badNumberIsShownBeforeTheWindow();
     void settingsFillTheControls();
     void startTheGameStartsSavesAndEnds();
-    void startTheGameWithoutTheProgramStaysOpen();
+    void startTheGameThatCannotStartStaysOpen_data();
+    void startTheGameThatCannotStartStaysOpen();
     void startTheServerTwiceSavesNothing();
     void repeatedEnterStartsTheGameOnce();
     void closeRequests_data();
@@ -107,15 +111,38 @@ void LifecycleTest::startTheGameStartsSavesAndEnds() {
              std::string("2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n"));
 }
 
-void LifecycleTest::startTheGameWithoutTheProgramStaysOpen() {
+void LifecycleTest::startTheGameThatCannotStartStaysOpen_data() {
+    QTest::addColumn<bool>("windowsProgram");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no program") << false
+                                << QString("Cannot start bin/quorbel.exe: No such file or "
+                                           "directory.");
+    QTest::newRow("Windows program without Wine")
+        << true
+        << QString("Cannot start bin/quorbel.exe: it is a Windows program, and Wine could not "
+                   "be started: No such file or directory.");
+}
+
+void LifecycleTest::startTheGameThatCannotStartStaysOpen() {
+    QFETCH(bool, windowsProgram);
+    QFETCH(QString, text);
     TestForm form;
+    std::optional<WindowsStandInGame> game;
+    if (windowsProgram) {
+        if (SystemRunsWindowsPrograms()) {
+            QSKIP(kSystemRunsWindowsPrograms);
+        }
+        game.emplace(form.folder.path());
+    }
     form.show();
     boxes.clear();
 
-    QVERIFY(!EndsTheProgram([&] { form.Button1->click(); }));
+    qputenv("WINE", QByteArray("no-wine/wine"));
+    const bool ended = EndsTheProgram([&] { form.Button1->click(); });
+    qunsetenv("WINE");
+    QVERIFY(!ended);
     QCOMPARE(boxes.boxes().size(), 1u);
-    QCOMPARE(boxes.boxes()[0].text,
-             QString("Cannot start bin/quorbel.exe: No such file or directory."));
+    QCOMPARE(boxes.boxes()[0].text, text);
     QVERIFY(form.isVisible());
     QVERIFY(!Exists(form.folder / "launcher.ini"));
 }
