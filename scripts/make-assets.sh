@@ -27,15 +27,15 @@ convert "$work/background.png" -strip -sampling-factor 1x1 -interlace none -qual
 # One drawing, given on the 32-pixel grid and scaled to each size: the program's own icon is the
 # 32-pixel one (icon.png, built into the program); the icon theme gets all sizes (icon-N.png).
 icon() { # size, output file
-    local size=$1 s
+    local size=$1 s ring tail last
     s=$(awk -v n="$size" 'BEGIN { print n / 32 }')
     # edge: a coordinate on the picture's edges; pixel: the centre of a pixel; length: a width.
     edge() { awk -v s="$s" -v v="$1" 'BEGIN { print v * s }'; }
     pixel() { awk -v s="$s" -v v="$1" 'BEGIN { print (v + 0.5) * s - 0.5 }'; }
     length() { awk -v s="$s" -v v="$1" 'BEGIN { print v * s }'; }
-    local ring="circle $(pixel 15),$(pixel 14) $(pixel 15),$(pixel 6)"
-    local tail="line $(pixel 16),$(pixel 17) $(pixel 26),$(pixel 26)"
-    local last=$((size - 1))
+    ring="circle $(pixel 15),$(pixel 14) $(pixel 15),$(pixel 6)"
+    tail="line $(pixel 16),$(pixel 17) $(pixel 26),$(pixel 26)"
+    last=$((size - 1))
     convert -size "${size}x${size}" gradient:'#1a3c8c-#f2a452' \
         -fill '#3f8a26' \
         -draw "path 'M 0,$(edge 24) C $(edge 10),$(edge 18) $(edge 20),$(edge 21) $(edge 32),$(edge 22) L $(edge 32),$(edge 32) L 0,$(edge 32) Z'" \

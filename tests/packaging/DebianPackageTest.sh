@@ -46,9 +46,8 @@ for file in usr/bin/quorbel-launcher \
     check "carries /$file" test -f "$root/$file"
 done
 check "carries nothing outside /usr" test "$(ls "$root")" = usr
-check "the program is stripped" \
-    bash -c '! readelf --section-headers "$1" | grep -Eq "\.(symtab|debug_info)"' _ \
-    "$root/usr/bin/quorbel-launcher"
+symbols=$(readelf --section-headers "$root/usr/bin/quorbel-launcher" | grep -Ec '\.(symtab|debug_info)' || true)
+check "the program is stripped" test "$symbols" = 0
 check "copyright names the MIT licence" grep -q '^License: MIT$' "$root/usr/share/doc/quorbel-launcher/copyright"
 
 entry=$root/usr/share/applications/org.quorbel.Launcher.desktop
