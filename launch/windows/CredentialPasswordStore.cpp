@@ -3,7 +3,7 @@
 #include "launch/PasswordStoreError.h"
 #include "launch/windows/SystemMessage.h"
 
-#include <windows.h>
+#include "launch/windows/WindowsApi.h"
 
 #include <wincred.h>
 

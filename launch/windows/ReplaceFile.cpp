@@ -3,7 +3,7 @@
 #include "launch/windows/Handle.h"
 #include "launch/windows/SystemFileError.h"
 
-#include <windows.h>
+#include "launch/windows/WindowsApi.h"
 
 #include <algorithm>
 #include <cstdio>

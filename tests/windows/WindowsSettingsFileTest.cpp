@@ -3,18 +3,18 @@
 
 #include "launch/SettingsFile.h"
 
-#include "Files.h"
-#include "MemoryPasswordStore.h"
-#include "SettingsComparison.h"
-#include "TemporaryDirectory.h"
 #include "launch/EInOutError.h"
 #include "launch/ReadWholeFile.h"
 #include "launch/ReplaceFile.h"
 #include "launch/windows/Handle.h"
+#include "launch/windows/WindowsApi.h"
+#include "tests/support/Files.h"
+#include "tests/support/MemoryPasswordStore.h"
+#include "tests/support/SettingsComparison.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 namespace fs = std::filesystem;
 
