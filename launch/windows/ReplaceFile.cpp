@@ -161,8 +161,8 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
     }
 
     SweepLeftovers(name);
-    NewFileBeside fresh(name,
-                        FILE_ATTRIBUTE_NORMAL | (old ? oldAttributes & kKeptAttributes : DWORD{0}));
+    const DWORD kept = old ? oldAttributes & kKeptAttributes : DWORD{0};
+    NewFileBeside fresh(name, kept != 0 ? kept : DWORD{FILE_ATTRIBUTE_NORMAL});
     if (fresh.error() != 0) {
         // A folder that takes no new files, but a file that may be written: the bytes go into
         // the file itself.
