@@ -21,7 +21,7 @@ fail() {
 printf '5\r\n0\r\n3\r\n8\r\nOld Server\r\n\r\n' >old
 printf '2\r\n1\r\n2\r\n4\r\nnnnnnnnnnn\r\n\r\n' >new
 cp old launcher.ini
-entries() { ls -A | grep -v -x -e old -e new | tr '\n' ' '; }
+entries() { LC_ALL=C ls -A | grep -v -x -e old -e new | tr '\n' ' '; }
 
 status=0
 (trap '' XFSZ && exec prlimit --fsize=4096 wine "$program" 100000) || status=$?
@@ -33,7 +33,7 @@ status=0
 prlimit --fsize=4096 wine "$program" 100000 2>/dev/null || status=$?
 [ "$status" -gt 128 ] || fail "kill: exit status $status, not a signal's"
 cmp -s old launcher.ini || fail "kill: the old file changed"
-[[ "$(entries)" =~ ^launcher\.ini\ launcher\.ini\.[0-9a-f]{8}\.new\ $ ]] ||
+[[ "$(entries)" =~ ^\.launcher\.ini\.[0-9A-Za-z]{8}\ launcher\.ini\ $ ]] ||
     fail "kill: expected the old file and one new file beside it, found $(entries)"
 
 wine "$program" 10 || fail "the next save failed"

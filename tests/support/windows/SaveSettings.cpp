@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
     LaunchSettings settings;
     settings.serverName = std::string(std::strtoul(argv[1], nullptr, 10), 'n');
     MemoryPasswordStore passwords;
+    SettingsRun run;
     try {
-        SaveSettings(settings, passwords);
+        SaveSettings(settings, passwords, run);
     } catch (const EInOutError& error) {
         std::printf("%d %s\n", error.errorCode(), error.what());
         return 3;
