@@ -1,9 +1,12 @@
+// ReadWholeFile on Windows: the file is open for reading, letting others only read it, so a
+// program that holds it open for writing gives 32. Error numbers are Windows' own.
+
 #include "launch/ReadWholeFile.h"
 
 #include "launch/windows/Handle.h"
 #include "launch/windows/SystemFileError.h"
 
-#include <windows.h>
+#include "launch/windows/WindowsApi.h"
 
 std::optional<std::string> ReadWholeFile(const std::string& name) {
     // Others may read the file while it is open, not write it.

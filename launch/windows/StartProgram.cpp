@@ -1,10 +1,13 @@
+// StartProgram on Windows: CreateProcessA with the line exactly as built, shown normally, both
+// handles closed at once. A refused start gives "Cannot start <program>: <the system's reason>".
+
 #include "launch/StartProgram.h"
 
 #include "launch/CommandLineSplit.h"
 #include "launch/Exception.h"
 #include "launch/windows/SystemMessage.h"
 
-#include <windows.h>
+#include "launch/windows/WindowsApi.h"
 
 void StartProgram(const std::string& commandLine) {
     // The line goes to the system unchanged: the program splits it itself, as after WinExec.

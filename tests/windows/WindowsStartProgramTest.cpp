@@ -3,31 +3,53 @@
 
 #include "launch/StartProgram.h"
 
-#include "TemporaryDirectory.h"
-#include "WindowsStandInGame.h"
 #include "launch/CommandLineSplit.h"
 #include "launch/CommandLines.h"
 #include "launch/Exception.h"
 #include "launch/windows/Handle.h"
 #include "launch/windows/SystemMessage.h"
+#include "launch/windows/WindowsApi.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/WindowsStandInGame.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 namespace fs = std::filesystem;
 using Arguments = std::vector<std::string>;
 
 namespace {
+// The text of ANSI code page bytes, as UTF-8 (the stand-in's records).
+std::string AnsiToUtf8(const std::string& bytes) {
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                        length);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
 class WindowsStartProgramTest : public testing::Test {
 protected:
     void SetUp() override { folder.WorkingIn(); }
 
-    static DWORD HandleCount() {
-        DWORD count = 0;
-        GetProcessHandleCount(GetCurrentProcess(), &count);
-        return count;
+    // True when this process holds a handle to the process or to a thread of it: the handle
+    // table is searched value by value, as Wine counts no handles (GetProcessHandleCount).
+    static bool HoldsHandleTo(DWORD processId) {
+        for (ULONG_PTR value = 4; value < 0x10000; value += 4) {
+            const HANDLE handle = reinterpret_cast<HANDLE>(value);
+            DWORD flags = 0;
+            if (GetHandleInformation(handle, &flags) &&
+                (GetProcessId(handle) == processId || GetProcessIdOfThread(handle) == processId)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     TemporaryDirectory folder;
@@ -72,18 +94,32 @@ TEST_F(WindowsStartProgramTest, ServerNameWithQuotesAndShellCharactersArrivesAsO
     EXPECT_FALSE(fs::exists(folder / "made-by-shell"));
 }
 
+// The line's bytes are text in the ANSI code page: the program reads them as that code page
+// spells them.
+TEST_F(WindowsStartProgramTest, AnsiBytesReachTheProgramAsTheirCodePageSpellsThem) {
+    WindowsStandInGame game(folder.path());
+    LaunchSettings settings;
+    settings.serverName = "Caf\xE9 \xC0 la \xFC"
+                          "bersicht";
+    const std::string line = ServerCommandLine(settings);
+
+    StartProgram(line);
+    ASSERT_TRUE(game.WaitForStarts(1));
+
+    EXPECT_EQ(game.Starts()[0].commandLine, AnsiToUtf8(line));
+    EXPECT_EQ(game.Starts()[0].arguments.at(2), AnsiToUtf8("-n" + settings.serverName));
+}
+
 TEST_F(WindowsStartProgramTest, ProgramOutlivesTheStartAndNoHandleStaysBehind) {
     WindowsStandInGame game(folder.path());
     game.Hold();
-    const DWORD handlesBefore = HandleCount();
-
     StartProgram(GameCommandLine(LaunchSettings{}));
     StartProgram(ServerCommandLine(LaunchSettings{}));
-    EXPECT_EQ(HandleCount(), handlesBefore);
     ASSERT_TRUE(game.WaitForStarts(2));
 
     std::vector<Handle> programs;
     for (const WindowsStart& start : game.Starts()) {
+        EXPECT_FALSE(HoldsHandleTo(start.processId));
         programs.emplace_back(
             OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, start.processId));
         ASSERT_TRUE(programs.back()) << GetLastError();
