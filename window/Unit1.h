@@ -73,9 +73,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Runs one handler inside the guard, unless the close operation has already succeeded: from
+    // then on the window only waits for the event loop to end, and input still queued behind the
+    // close (a second Enter, say) does nothing.
+    template <typename Body> void Handle(Body&& body);
+
     FormRules rules_;
     HintController* hints_;
     bool placed_ = false;
+    bool closed_ = false; // the close operation succeeded
 };
 
 extern TForm1* Form1;

@@ -1,6 +1,7 @@
 // The keyboard on the launcher window: the first focus, the Tab key's walk on each page, which
 // keys press a button, and the edits' selection on entry.
 
+#include "tests/support/StandInGame.h"
 #include "tests/support/TestForm.h"
 #include "window/Unit1.h"
 #include "window/controls/SystemColours.h"
@@ -24,10 +25,11 @@ private slots:
     void keysThatPressButtons();
     void focusedButtonIsDrawnAsDefault();
     void editsSelectAllWhenEnteredByKeyboard();
+    void quickEntersStartTheGameOnce();
 
 private:
     QString Focused() const;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TestForm> form;
 };
 
 void KeyboardTest::init() {
@@ -173,6 +175,31 @@ void KeyboardTest::editsSelectAllWhenEnteredByKeyboard() {
     QTest::mouseClick(form->Edit2, Qt::LeftButton, Qt::NoModifier, inside);
     QCOMPARE(QApplication::focusWidget(), form->Edit2);
     QVERIFY(!form->Edit2->hasSelectedText());
+}
+
+// Four quick presses of Enter reach the window before the first has been handled. The first
+// starts the game and closes; the rest, and every later event, run no handler.
+void KeyboardTest::quickEntersStartTheGameOnce() {
+    StandInGame game(form->folder.path());
+    form->Edit3->setText("typed"); // a typed password is stored by every close
+    for (int press = 0; press < 4; ++press) {
+        QCoreApplication::postEvent(
+            form->Button1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            form->Button1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+    }
+    QObject context;
+    QTimer::singleShot(20000, &context, [] { QCoreApplication::exit(1); }); // rather than hang
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCoreApplication::sendPostedEvents(); // what was still queued when the loop ended
+
+    QCOMPARE(form->passwords.stores(), 1);
+    form->Button2->click();
+    form->Button3->click();
+    form->close();
+    QCOMPARE(form->passwords.stores(), 1);
+    QVERIFY(game.WaitForStarts(1));
+    QCOMPARE(game.Starts().size(), 1u);
 }
 
 QTEST_MAIN(KeyboardTest)
