@@ -26,6 +26,8 @@ private slots:
     void focusedButtonIsDrawnAsDefault();
     void editsSelectAllWhenEnteredByKeyboard();
     void quickEntersStartTheGameOnce();
+    void keysSwitchPages_data();
+    void keysSwitchPages();
 
 private:
     QString Focused() const;
@@ -175,6 +177,63 @@ void KeyboardTest::editsSelectAllWhenEnteredByKeyboard() {
     QTest::mouseClick(form->Edit2, Qt::LeftButton, Qt::NoModifier, inside);
     QCOMPARE(QApplication::focusWidget(), form->Edit2);
     QVERIFY(!form->Edit2->hasSelectedText());
+}
+
+// The tabbed dialog's keys switch the page from any control, through the same change event as a
+// click; other keys with Ctrl leave the page.
+void KeyboardTest::keysSwitchPages_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("shown"); // the page afterwards
+
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const auto row = [](const char* name, int page, const char* focused, int key, int modifiers,
+                        int shown) {
+        QTest::newRow(name) << page << QString(focused) << key << modifiers << shown;
+    };
+    row("Ctrl+Tab on Start the game", 0, "Button1", Qt::Key_Tab, ctrl, 1);
+    row("Ctrl+Tab on the resolution list", 0, "ComboBox1", Qt::Key_Tab, ctrl, 1);
+    row("Ctrl+Tab wraps around", 1, "Edit2", Qt::Key_Tab, ctrl, 0);
+    row("Ctrl+Shift+Tab (Backtab)", 0, "Button1", Qt::Key_Backtab, ctrlShift, 1);
+    row("Ctrl+Shift+Tab", 1, "Edit3", Qt::Key_Tab, ctrlShift, 0);
+    row("Ctrl+PageDown on the detail list", 0, "ComboBox3", Qt::Key_PageDown, ctrl, 1);
+    row("Ctrl+PageDown on Close", 1, "Button3", Qt::Key_PageDown, ctrl, 0);
+    row("Ctrl+PageUp on the players", 1, "Edit4", Qt::Key_PageUp, ctrl, 0);
+    row("Ctrl+PageUp on a window mode", 0, "Fullscreen", Qt::Key_PageUp, ctrl, 1);
+    row("PageDown alone", 0, "ComboBox1", Qt::Key_PageDown, Qt::NoModifier, 0);
+    row("Ctrl+Alt+Tab", 0, "Button1", Qt::Key_Tab, ctrl | Qt::AltModifier, 0);
+    row("Ctrl+Shift+PageDown", 1, "Edit2", Qt::Key_PageDown, ctrlShift, 1);
+}
+
+void KeyboardTest::keysSwitchPages() {
+    QFETCH(int, page);
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, shown);
+
+    form->TabSet1->setTabIndex(page);
+    QList<int> changes;
+    connect(form->TabSet1, &TTabSet::changing, this,
+            [&changes](int newTab, bool&) { changes.append(newTab); });
+    QWidget* target = Focused() == focused ? QApplication::focusWidget() : nullptr;
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        auto* radio = qobject_cast<QRadioButton*>(widget);
+        if (widget->objectName() == focused || (radio != nullptr && radio->text() == focused))
+            target = widget;
+    }
+    QVERIFY(target != nullptr);
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(Focused(), focused);
+
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form->TabSet1->TabIndex(), shown);
+    QCOMPARE(form->Panel1->isVisible(), shown == 0);
+    QCOMPARE(form->Panel2->isVisible(), shown == 1);
+    QCOMPARE(changes, shown == page ? QList<int>() : QList<int>{shown});
 }
 
 // Four quick presses of Enter reach the window before the first has been handled. The first
