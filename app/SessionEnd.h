@@ -10,8 +10,10 @@ class QGuiApplication;
 // and Qt would answer it by closing every window, which would run the close operation and save.
 // Once installed, any QEvent::Quit sent to the application ends the event loop at once (exit
 // code 0, also from within a modal error box) without a close event for any window, and ended()
-// turns true so that a close operation that still runs does not save. A cancelled log-off never
-// sends the Quit and changes nothing.
+// turns true so that a close operation that still runs does not save. A Quit that comes before
+// the program's own loop runs (during the start-up error box) ends only the loop running then;
+// RunLauncher looks at ended() and does not start another. A cancelled log-off never sends the
+// Quit and changes nothing.
 //
 // The launcher therefore ends itself after a successful close with QCoreApplication::exit(0),
 // never with quit(), which sends a Quit event. Qt's automatic quit after the last window closes
