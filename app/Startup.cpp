@@ -8,7 +8,7 @@
 #include <iostream>
 #include <memory>
 
-int RunLauncher(const SessionEnd& sessionEnd, PasswordStore& passwords) {
+int RunLauncher(SessionEnd& sessionEnd, PasswordStore& passwords) {
     std::unique_ptr<TForm1> window;
     try {
         window = std::make_unique<TForm1>(passwords);
@@ -21,9 +21,11 @@ int RunLauncher(const SessionEnd& sessionEnd, PasswordStore& passwords) {
     if (sessionEnd.ended())
         return 0;
     Form1 = window.get();
+    sessionEnd.OnEnd([form = window.get()] { form->StopHandling(); });
     Form1->show();
     Form1->activateWindow();
     const int result = QApplication::exec();
+    sessionEnd.OnEnd({});
     Form1 = nullptr;
     return result;
 }

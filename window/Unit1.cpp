@@ -28,7 +28,7 @@ QString Text(std::string_view text) {
 } // namespace
 
 template <typename Body> void TForm1::Handle(Body&& body) {
-    if (!closed_)
+    if (!ending_)
         Guarded(std::forward<Body>(body));
 }
 
@@ -213,7 +213,7 @@ void TForm1::Close() {
     TCloseAction action = caHide;
     FormClose(action);
     if (action != caNone) {
-        closed_ = true;
+        ending_ = true;
         QCoreApplication::exit(0);
     }
 }

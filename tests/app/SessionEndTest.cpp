@@ -1,12 +1,14 @@
 #include "app/SessionEnd.h"
 #include "app/Startup.h"
 #include "tests/support/Files.h"
+#include "tests/support/StandInGame.h"
 #include "tests/support/TestForm.h"
 #include "window/ErrorDisplay.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -132,6 +134,28 @@ private slots:
         QCOMPARE(ReadBytes(folder.folder / "launcher.ini"), unreadable);
         QCOMPARE(folder.passwords.stores(), 0);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // Enter on "Start the game" queued right behind the session's end starts nothing and saves
+    // nothing: the window handles no input once the session has ended.
+    void inputQueuedBehindTheSessionEndRunsNoHandler() {
+        SessionEnd sessionEnd(*qApp);
+        const std::string settings = "2\r\n1\r\n2\r\n4\r\nName\r\n\r\n";
+        TestGameFolder folder(settings);
+        StandInGame game(folder.folder.path());
+        QObject context;
+        QTimer::singleShot(0, &context, [] {
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+            QCoreApplication::postEvent(
+                Form1->Button1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        });
+        QTimer::singleShot(20000, &context, [] { QCoreApplication::exit(99); }); // not to hang
+
+        QCOMPARE(RunLauncher(sessionEnd, folder.passwords), 0);
+        QVERIFY(sessionEnd.ended());
+        QCOMPARE(ReadBytes(folder.folder / "launcher.ini"), settings);
+        QCOMPARE(folder.passwords.stores(), 0);
+        QVERIFY(game.Starts().empty());
     }
 };
 
