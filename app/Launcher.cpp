@@ -3,14 +3,11 @@
 
 #include "app/FatalMessageExit.h"
 #include "app/SessionEnd.h"
+#include "app/Startup.h"
 #include "keyring/KeyringPasswordStore.h"
 #include "window/Pictures.h"
-#include "window/Unit1.h"
 
 #include <QApplication>
-#include <exception>
-#include <iostream>
-#include <memory>
 
 int main(int argc, char* argv[]) {
     // Without a display, or when Qt cannot start, say why and end with 1.
@@ -27,17 +24,5 @@ int main(int argc, char* argv[]) {
     // The keyring looks for the password while the window is built; FormCreate takes it.
     KeyringPasswordStore passwords;
     passwords.PrepareFetch();
-    std::unique_ptr<TForm1> window;
-    try {
-        window = std::make_unique<TForm1>(passwords);
-    } catch (const std::exception& error) {
-        std::cerr << "Quorbel: the window cannot be built: " << error.what() << '\n';
-        return 1;
-    }
-    Form1 = window.get();
-    Form1->show();
-    Form1->activateWindow();
-    const int result = QApplication::exec();
-    Form1 = nullptr;
-    return result;
+    return RunLauncher(sessionEnd, passwords);
 }

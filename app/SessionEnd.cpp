@@ -12,6 +12,8 @@ bool SessionEnd::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
         ended_ = true;
         QCoreApplication::exit(0);
+        if (onEnd_)
+            onEnd_();
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class QGuiApplication;
 
@@ -10,7 +11,9 @@ class QGuiApplication;
 // and Qt would answer it by closing every window, which would run the close operation and save.
 // Once installed, any QEvent::Quit sent to the application ends the event loop at once (exit
 // code 0, also from within a modal error box) without a close event for any window, and ended()
-// turns true so that a close operation that still runs does not save. A cancelled log-off never
+// turns true; the window stops handling input (OnEnd), so that nothing still queued saves. A Quit
+// that comes before the program's own loop runs (during the start-up error box) ends only the loop
+// running then; RunLauncher looks at ended() and does not start another. A cancelled log-off never
 // sends the Quit and changes nothing.
 //
 // The launcher therefore ends itself after a successful close with QCoreApplication::exit(0),
@@ -23,9 +26,14 @@ public:
     // True once the session's end has been announced.
     bool ended() const { return ended_; }
 
+    // What else the end does, at once, before the event loop returns: the window stops handling
+    // the input still queued. An empty action takes it away.
+    void OnEnd(std::function<void()> action) { onEnd_ = std::move(action); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool ended_ = false;
+    std::function<void()> onEnd_;
 };

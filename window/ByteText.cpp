@@ -3,14 +3,20 @@
 namespace {
 constexpr char16_t kEscapeBase = 0xDC00; // a stray byte b is held as U+DC00 + b, b >= 0x80
 
-// The length of the valid UTF-8 sequence at bytes[i], or 0 when there is none.
-std::size_t Utf8SequenceLength(const std::string& bytes, std::size_t i) {
+// The character of the valid UTF-8 sequence at bytes[i] and its length, or a length of 0 when
+// there is none.
+struct Sequence {
+    char32_t code;
+    std::size_t length;
+};
+
+Sequence Utf8Sequence(const std::string& bytes, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
     const unsigned char lead = byte(i);
     std::size_t length;
     char32_t lowest;
     if (lead < 0x80) {
-        return 1;
+        return {lead, 1};
     } else if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2, lowest = 0x80;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
@@ -18,43 +24,44 @@ std::size_t Utf8SequenceLength(const std::string& bytes, std::size_t i) {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4, lowest = 0x10000;
     } else {
-        return 0;
+        return {0, 0};
     }
     if (i + length > bytes.size()) {
-        return 0;
+        return {0, 0};
     }
     char32_t code = lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
+            return {0, 0};
         }
         code = (code << 6) | (byte(i + k) & 0x3F);
     }
     // Overlong forms, surrogates and values beyond Unicode are not valid UTF-8.
     if (code < lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-        return 0;
+        return {0, 0};
     }
-    return length;
+    return {code, length};
 }
 } // namespace
 
+// Decoded here rather than by QString::fromUtf8, which drops a byte-order mark at the start.
 QString TextFromBytes(const std::string& bytes) {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        // A run of valid UTF-8 converts at once; a stray byte after it is escaped.
-        std::size_t end = i;
-        for (std::size_t length; end < bytes.size() && (length = Utf8SequenceLength(bytes, end));) {
-            end += length;
-        }
-        text.append(QString::fromUtf8(bytes.data() + i, static_cast<qsizetype>(end - i)));
-        if (end < bytes.size()) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Sequence sequence = Utf8Sequence(bytes, i);
+        if (sequence.length == 0) {
             text.append(
-                QChar(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes[end]))));
-            ++end;
+                QChar(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes[i]))));
+            ++i;
+        } else if (sequence.code < 0x10000) {
+            text.append(QChar(static_cast<char16_t>(sequence.code)));
+            i += sequence.length;
+        } else {
+            text.append(QChar(QChar::highSurrogate(sequence.code)));
+            text.append(QChar(QChar::lowSurrogate(sequence.code)));
+            i += sequence.length;
         }
-        i = end;
     }
     return text;
 }

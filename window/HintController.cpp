@@ -13,13 +13,13 @@ namespace {
 constexpr QPoint belowPointer(2, 20);
 } // namespace
 
-HintController::HintController(QObject* parent)
+HintController::HintController(QObject* parent, HintTimes times)
     : QObject(parent), hintWindow_(nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidget) {
     rest_.setSingleShot(true);
-    rest_.setInterval(restPause);
+    rest_.setInterval(times.restMs);
     connect(&rest_, &QTimer::timeout, this, &HintController::Show);
     expiry_.setSingleShot(true);
-    expiry_.setInterval(showPause);
+    expiry_.setInterval(times.shownMs);
     connect(&expiry_, &QTimer::timeout, this, &HintController::Hide);
 
     hintWindow_.setAttribute(Qt::WA_ShowWithoutActivating);

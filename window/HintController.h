@@ -9,17 +9,24 @@
 #include <QTimer>
 #include <QWidget>
 
+// How long the pointer rests on a control before its hint shows, and how long the hint stays up.
+struct HintTimes {
+    int restMs = 500;
+    int shownMs = 2500;
+};
+
 // Shows the hint texts of controls: a hint comes up in a small hint window just below the
-// pointer once the pointer has rested on its control for restPause while the control's window is
-// the active window, and goes away after showPause or as soon as the pointer leaves the control.
-// It comes up once per stay: only a new entry into the control shows it again. Controls without a
-// hint text show nothing, and Qt's own tooltips of the watched controls are suppressed.
+// pointer once the pointer has rested on its control for the rest time while the control's window
+// is the active window, and goes away after the shown time or as soon as the pointer leaves the
+// control. It comes up once per stay: only a new entry into the control shows it again. Controls
+// without a hint text show nothing, and Qt's own tooltips of the watched controls are suppressed.
+//
+// Qt's own tooltips (QToolTip::showText with a display time, the wake-up delay from the style)
+// would give all of this but one rule: a tooltip stays some 300 ms after the pointer has left its
+// control, while a hint goes at once.
 class HintController : public QObject {
 public:
-    static constexpr int restPause = 500;  // ms the pointer rests before the hint shows
-    static constexpr int showPause = 2500; // ms the hint stays up
-
-    explicit HintController(QObject* parent = nullptr);
+    explicit HintController(QObject* parent = nullptr, HintTimes times = {});
     ~HintController() override;
 
     // Gives control the hint text; an empty text takes its hint away.

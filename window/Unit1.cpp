@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -25,6 +26,11 @@ QString Text(std::string_view text) {
 }
 
 } // namespace
+
+template <typename Body> void TForm1::Handle(Body&& body) {
+    if (!ending_)
+        Guarded(std::forward<Body>(body));
+}
 
 TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), rules_(passwords) {
@@ -174,11 +180,11 @@ TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
     // Events, each handler inside the guard. The tab strip's handler comes after its first tab
     // is selected, so that selecting it raises no change.
     connect(TabSet1, &TTabSet::changing, this, [this](int NewTab, bool& AllowChange) {
-        Guarded([&] { TabSet1Change(NewTab, AllowChange); });
+        Handle([&] { TabSet1Change(NewTab, AllowChange); });
     });
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Handle([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Handle([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Handle([this] { Button3Click(); }); });
 
     Guarded([this] { FormCreate(); });
 }
@@ -208,8 +214,10 @@ void TForm1::Close() {
         return; // the program is ending: nothing runs twice
     TCloseAction action = caHide;
     FormClose(action);
-    if (action != caNone)
+    if (action != caNone) {
+        ending_ = true;
         QCoreApplication::exit(0);
+    }
 }
 
 void TForm1::Button2Click() {
@@ -273,5 +281,5 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // The window never closes by itself: the close operation ends the program once the settings
     // are saved, and the window stays until then.
     event->ignore();
-    Guarded([this] { Close(); });
+    Handle([this] { Close(); });
 }

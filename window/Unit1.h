@@ -68,14 +68,24 @@ public:
     // the keyring refused is reported and the program ends all the same, the file being saved.
     void Close();
 
+    // The program ends without the close operation (the desktop session has ended): from now on
+    // no handler runs, so input still queued saves and starts nothing.
+    void StopHandling() { ending_ = true; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Runs one handler inside the guard, unless the program is ending (the close operation has
+    // succeeded, or StopHandling): from then on the window only waits for the event loop to end,
+    // and input still queued (a second Enter, say) does nothing.
+    template <typename Body> void Handle(Body&& body);
+
     FormRules rules_;
     HintController* hints_;
     bool placed_ = false;
+    bool ending_ = false; // no handler runs again
 };
 
 extern TForm1* Form1;

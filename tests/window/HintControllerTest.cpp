@@ -45,11 +45,16 @@ private:
     std::vector<Shown> shown_;
 };
 
-// Runs the event loop until a timer of twice the rest pause has fired. A hint whose rest pause
-// started before this call would come up first: timers fire in the order in which they are due.
-void LetTheRestPauseGoBy() {
+// Short times, so that a test of a hint that does not come waits milliseconds. The moves of
+// movesRestartTheRest need a rest long against a loaded machine's timer delays.
+constexpr HintTimes kQuick{50, 300};
+constexpr HintTimes kSteady{400, 2500};
+
+// Runs the event loop until a timer of twice the rest time has fired. A hint whose rest started
+// before this call would come up first: timers fire in the order in which they are due.
+void LetTheRestPauseGoBy(const HintTimes& times = kQuick) {
     QEventLoop loop;
-    QTimer::singleShot(2 * HintController::restPause, &loop, &QEventLoop::quit);
+    QTimer::singleShot(2 * times.restMs, &loop, &QEventLoop::quit);
     loop.exec();
 }
 } // namespace
@@ -71,15 +76,16 @@ private slots:
         plain->setGeometry(10, 100, 120, 21);
         // Qt's own tooltip of a watched control never shows.
         name->setToolTip("Qt's own tooltip");
-        hints = new HintController(window);
-        hints->SetHint(name, "The name of the server");
-        hints->SetHint(password, "The password of the server");
+        Watch(kQuick);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::mouseMove(window, QPoint(200, 150));
     }
 
-    void cleanup() { delete window; }
+    void cleanup() {
+        delete window; // and the hints with it
+        hints = nullptr;
+    }
 
     void showsOnceAfterRestingBelowThePointerAndHidesAfterItsTime() {
         HintWindowWatcher watcher;
@@ -94,8 +100,7 @@ private slots:
                  "just below the pointer");
         QVERIFY(qAbs(topLeft.x() - pointer.x()) <= 16);
 
-        QTRY_VERIFY_WITH_TIMEOUT(HintWindowWatcher::Visible().isNull(),
-                                 2 * HintController::showPause);
+        QTRY_VERIFY_WITH_TIMEOUT(HintWindowWatcher::Visible().isNull(), 20 * kQuick.shownMs);
         QTest::mouseMove(name, on + QPoint(5, 2));
         LetTheRestPauseGoBy();
         QCOMPARE(watcher.shown().size(), 1u);
@@ -108,6 +113,7 @@ private slots:
     }
 
     void movesRestartTheRest() {
+        Watch(kSteady);
         HintWindowWatcher watcher;
         QTest::mouseMove(password, QPoint(10, 10));
         // Moves at less than the rest pause apart: no hint before the pointer rests.
@@ -121,7 +127,7 @@ private slots:
                 mover.stop();
             }
         });
-        mover.start(HintController::restPause * 2 / 5);
+        mover.start(kSteady.restMs * 2 / 5);
         QTRY_COMPARE(watcher.shown().size(), 1u);
         QCOMPARE(moves, 5);
         QCOMPARE(shownWhileMoving, 0u);
@@ -201,6 +207,13 @@ private slots:
     }
 
 private:
+    void Watch(const HintTimes& times) {
+        delete hints;
+        hints = new HintController(window, times);
+        hints->SetHint(name, "The name of the server");
+        hints->SetHint(password, "The password of the server");
+    }
+
     QWidget* window = nullptr;
     QLineEdit* name = nullptr;
     QLineEdit* password = nullptr;

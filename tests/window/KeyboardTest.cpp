@@ -1,6 +1,7 @@
 // The keyboard on the launcher window: the first focus, the Tab key's walk on each page, which
 // keys press a button, and the edits' selection on entry.
 
+#include "tests/support/StandInGame.h"
 #include "tests/support/TestForm.h"
 #include "window/Unit1.h"
 #include "window/controls/SystemColours.h"
@@ -24,10 +25,13 @@ private slots:
     void keysThatPressButtons();
     void focusedButtonIsDrawnAsDefault();
     void editsSelectAllWhenEnteredByKeyboard();
+    void quickEntersStartTheGameOnce();
+    void keysSwitchPages_data();
+    void keysSwitchPages();
 
 private:
     QString Focused() const;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TestForm> form;
 };
 
 void KeyboardTest::init() {
@@ -173,6 +177,88 @@ void KeyboardTest::editsSelectAllWhenEnteredByKeyboard() {
     QTest::mouseClick(form->Edit2, Qt::LeftButton, Qt::NoModifier, inside);
     QCOMPARE(QApplication::focusWidget(), form->Edit2);
     QVERIFY(!form->Edit2->hasSelectedText());
+}
+
+// The tabbed dialog's keys switch the page from any control, through the same change event as a
+// click; other keys with Ctrl leave the page.
+void KeyboardTest::keysSwitchPages_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("shown"); // the page afterwards
+
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const auto row = [](const char* name, int page, const char* focused, int key, int modifiers,
+                        int shown) {
+        QTest::newRow(name) << page << QString(focused) << key << modifiers << shown;
+    };
+    row("Ctrl+Tab on Start the game", 0, "Button1", Qt::Key_Tab, ctrl, 1);
+    row("Ctrl+Tab on the resolution list", 0, "ComboBox1", Qt::Key_Tab, ctrl, 1);
+    row("Ctrl+Tab wraps around", 1, "Edit2", Qt::Key_Tab, ctrl, 0);
+    row("Ctrl+Shift+Tab (Backtab)", 0, "Button1", Qt::Key_Backtab, ctrlShift, 1);
+    row("Ctrl+Shift+Tab", 1, "Edit3", Qt::Key_Tab, ctrlShift, 0);
+    row("Ctrl+PageDown on the detail list", 0, "ComboBox3", Qt::Key_PageDown, ctrl, 1);
+    row("Ctrl+PageDown on Close", 1, "Button3", Qt::Key_PageDown, ctrl, 0);
+    row("Ctrl+PageUp on the players", 1, "Edit4", Qt::Key_PageUp, ctrl, 0);
+    row("Ctrl+PageUp on a window mode", 0, "Fullscreen", Qt::Key_PageUp, ctrl, 1);
+    row("PageDown alone", 0, "ComboBox1", Qt::Key_PageDown, Qt::NoModifier, 0);
+    row("Ctrl+Alt+Tab", 0, "Button1", Qt::Key_Tab, ctrl | Qt::AltModifier, 0);
+    row("Ctrl+Shift+PageDown", 1, "Edit2", Qt::Key_PageDown, ctrlShift, 1);
+}
+
+void KeyboardTest::keysSwitchPages() {
+    QFETCH(int, page);
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, shown);
+
+    form->TabSet1->setTabIndex(page);
+    QList<int> changes;
+    connect(form->TabSet1, &TTabSet::changing, this,
+            [&changes](int newTab, bool&) { changes.append(newTab); });
+    QWidget* target = Focused() == focused ? QApplication::focusWidget() : nullptr;
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        auto* radio = qobject_cast<QRadioButton*>(widget);
+        if (widget->objectName() == focused || (radio != nullptr && radio->text() == focused))
+            target = widget;
+    }
+    QVERIFY(target != nullptr);
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(Focused(), focused);
+
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form->TabSet1->TabIndex(), shown);
+    QCOMPARE(form->Panel1->isVisible(), shown == 0);
+    QCOMPARE(form->Panel2->isVisible(), shown == 1);
+    QCOMPARE(changes, shown == page ? QList<int>() : QList<int>{shown});
+}
+
+// Four quick presses of Enter reach the window before the first has been handled. The first
+// starts the game and closes; the rest, and every later event, run no handler.
+void KeyboardTest::quickEntersStartTheGameOnce() {
+    StandInGame game(form->folder.path());
+    form->Edit3->setText("typed"); // a typed password is stored by every close
+    for (int press = 0; press < 4; ++press) {
+        QCoreApplication::postEvent(
+            form->Button1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            form->Button1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+    }
+    QObject context;
+    QTimer::singleShot(20000, &context, [] { QCoreApplication::exit(1); }); // rather than hang
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCoreApplication::sendPostedEvents(); // what was still queued when the loop ended
+
+    QCOMPARE(form->passwords.stores(), 1);
+    form->Button2->click();
+    form->Button3->click();
+    form->close();
+    QCOMPARE(form->passwords.stores(), 1);
+    QVERIFY(game.WaitForStarts(1));
+    QCOMPARE(game.Starts().size(), 1u);
 }
 
 QTEST_MAIN(KeyboardTest)

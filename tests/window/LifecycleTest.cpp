@@ -21,19 +21,15 @@ namespace {
 const std::string kDefaults = "2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n";
 
 // Runs the program's event loop with `action` as its first event. True when the action ended
-// the program: it told the event loop to end with code 0.
+// the program: it told the event loop to end with code 0. Event processing stops once the loop is
+// told to end, so the fallback that ends it with 1 runs only when the action did not.
 bool EndsTheProgram(const std::function<void()>& action) {
-    bool ended = false;
-    QTimer::singleShot(0, [&] {
+    QObject context; // takes the fallback along when the program ended before it
+    QTimer::singleShot(0, &context, [&] {
         action();
-        // An event loop that the program has been told to leave does not even start.
-        QEventLoop probe;
-        QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
-        ended = probe.exec() == -1;
-        if (!ended)
-            QCoreApplication::exit(1);
+        QTimer::singleShot(0, &context, [] { QCoreApplication::exit(1); });
     });
-    return QCoreApplication::exec() == 0 && ended;
+    return QCoreApplication::exec() == 0;
 }
 
 bool Exists(const fs::path& file) {
@@ -296,9 +292,11 @@ void LifecycleTest::sessionEndSavesNothing() {
 }
 
 // Texts are bytes: what launcher.ini holds, the controls give back unchanged, also bytes that are
-// not UTF-8.
+// not UTF-8 and a leading byte-order mark.
 void LifecycleTest::bytesPassThroughTheControls() {
-    const std::string odd = std::string("caf\xc3\xa9 \xff\xfe\t\x01 \xe2\x82 end", 17);
+    const std::string odd = std::string("\xef\xbb\xbf"
+                                        "caf\xc3\xa9 \xff\xfe\t\x01 \xe2\x82 end",
+                                        20);
     const std::string file = "2\r\n1\r\n2\r\n" + odd + "\r\n" + odd + "\r\n" + odd + "\r\n";
     TestForm form(file);
     form.show();

@@ -17,8 +17,11 @@ private slots:
 };
 
 void PicturesTest::picturesAreWhatQtReads() {
+    // The built-in pictures are there from the program's start, before any use.
+    QVERIFY(QFile::exists(":/background.jpg"));
+    QVERIFY(QFile::exists(":/icon.png"));
     const QImage background = BackgroundPicture().toImage();
-    const QImage qtBackground(":/background.jpg"); // the resources are registered by now
+    const QImage qtBackground(":/background.jpg");
     QVERIFY(!qtBackground.isNull());
     QCOMPARE(background.convertToFormat(QImage::Format_RGB32),
              qtBackground.convertToFormat(QImage::Format_RGB32));

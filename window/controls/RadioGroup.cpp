@@ -25,16 +25,27 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
 void TRadioGroup::setItems(const QStringList& items, int columns) {
     qDeleteAll(buttons_);
     buttons_.clear();
-    const int columnWidth = (width() - kSideRoom) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], this);
-        button->setAccessibleName(items[i]);
+    columns_ = std::max(columns, 1);
+    for (const QString& item : items) {
+        auto* button = new QRadioButton(item, this);
+        button->setAccessibleName(item);
         button->setAutoExclusive(true);
-        button->setGeometry(kInset + i * columnWidth, kButtonTop, columnWidth, kButtonHeight);
         connect(button, &QRadioButton::toggled, this, &TRadioGroup::UpdateTabStops);
         buttons_.append(button);
     }
+    LayOutButtons();
     UpdateTabStops();
+}
+
+void TRadioGroup::LayOutButtons() {
+    const int columnWidth = (width() - kSideRoom) / columns_;
+    for (int i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setGeometry(kInset + i * columnWidth, kButtonTop, columnWidth, kButtonHeight);
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOutButtons();
 }
 
 QStringList TRadioGroup::Items() const {

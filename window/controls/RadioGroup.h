@@ -14,7 +14,8 @@ class TRadioGroup : public QWidget {
 public:
     explicit TRadioGroup(QWidget* parent = nullptr);
 
-    // Makes one radio button per item, in `columns` columns of one row.
+    // Makes one radio button per item, in `columns` columns of one row; the columns share the
+    // group's width, whenever it is set.
     void setItems(const QStringList& items, int columns);
     QStringList Items() const;
     const QList<QRadioButton*>& Buttons() const { return buttons_; }
@@ -25,9 +26,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void LayOutButtons();
     void UpdateTabStops();
 
     QList<QRadioButton*> buttons_;
+    int columns_ = 1;
 };

@@ -1,13 +1,56 @@
 #include "window/controls/TabSet.h"
 
 #include "window/controls/SystemColours.h"
+#include "window/controls/TabSetAccessible.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 TTabSet::TTabSet(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallTabSetAccessible();
+    // The keys reach the focused control, never the strip: they are caught on their way there,
+    // before any control can use them.
+    qApp->installEventFilter(this);
+}
+
+bool TTabSet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || tabs_.isEmpty())
+        return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (target == nullptr || target->window() != window() || !isVisible() || !isEnabled())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) !=
+        Qt::ControlModifier)
+        return false;
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    int step;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+        step = shift ? -1 : 1;
+        break;
+    case Qt::Key_Backtab:
+        step = -1;
+        break;
+    case Qt::Key_PageDown:
+        step = shift ? 0 : 1;
+        break;
+    case Qt::Key_PageUp:
+        step = shift ? 0 : -1;
+        break;
+    default:
+        return false;
+    }
+    if (step == 0)
+        return false;
+    const int count = static_cast<int>(tabs_.size());
+    setTabIndex(((tabIndex_ < 0 ? 0 : tabIndex_) + step + count) % count);
+    return true;
 }
 
 void TTabSet::setTabs(const QStringList& tabs) {
@@ -26,6 +69,11 @@ void TTabSet::setTabIndex(int index) {
         return;
     tabIndex_ = index;
     update();
+    if (index >= 0) {
+        QAccessibleEvent selected(this, QAccessible::Selection);
+        selected.setChild(index);
+        QAccessible::updateAccessibility(&selected);
+    }
 }
 
 int TTabSet::TabHeight() const {

@@ -5,8 +5,11 @@
 
 // A strip of text tabs hanging down from a dark line at its top edge, in the modern flat look
 // of classic desktop tab sets. The left mouse button on a tab selects it; the strip never takes
-// the keyboard focus. Before the selection moves, changing(NewTab, AllowChange) is emitted while
-// TabIndex() still reports the old tab; a receiver refuses the change by clearing AllowChange.
+// the keyboard focus, but while its window is active Ctrl+Tab and Ctrl+PageDown select the next
+// tab, Ctrl+Shift+Tab and Ctrl+PageUp the previous one, wrapping around, as in every tabbed
+// dialog. Before the selection moves, changing(NewTab, AllowChange) is emitted while TabIndex()
+// still reports the old tab; a receiver refuses the change by clearing AllowChange. Screen
+// readers see a list of page tabs (TabSetAccessible).
 class TTabSet : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +43,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QStringList tabs_;

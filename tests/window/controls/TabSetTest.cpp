@@ -6,6 +6,7 @@
 #include "window/Unit1.h"
 #include "window/WindowFont.h"
 
+#include <QAccessible>
 #include <QtTest>
 #include <memory>
 
@@ -22,6 +23,7 @@ private slots:
     void refusedChangeKeepsTheTab();
     void pagesFollowTheTabs();
     void pressingTheStripLeavesTheFocus();
+    void screenReadersSeePageTabs();
 
 private:
     std::unique_ptr<TTabSet> strip;
@@ -149,6 +151,36 @@ void TabSetTest::pressingTheStripLeavesTheFocus() {
     QTest::mouseClick(form.TabSet1, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
     QCOMPARE(form.TabSet1->TabIndex(), 0);
     QCOMPARE(QApplication::focusWidget(), nullptr);
+}
+
+// A list of two page tabs named by their captions, the selected one marked; pressing a tab
+// through the screen reader goes through the change event as a click does.
+void TabSetTest::screenReadersSeePageTabs() {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(strip.get());
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->role(), QAccessible::PageTabList);
+    QCOMPARE(list->childCount(), 2);
+    const auto selected = [list] {
+        QList<bool> marks;
+        for (int i = 0; i < list->childCount(); ++i)
+            marks.append(list->child(i)->state().selected);
+        return marks;
+    };
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface* tab = list->child(i);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), strip->Tabs().at(i));
+        QVERIFY(tab->state().selectable);
+        QCOMPARE(tab->parent(), list);
+        QCOMPARE(list->indexOfChild(tab), i);
+    }
+    QCOMPARE(selected(), (QList<bool>{true, false}));
+
+    QAccessibleActionInterface* press = list->child(1)->actionInterface();
+    QVERIFY(press != nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(changes, (QList<QPair<int, int>>{{1, 0}}));
+    QCOMPARE(selected(), (QList<bool>{false, true}));
 }
 
 QTEST_MAIN(TabSetTest)
