@@ -28,7 +28,7 @@ QString Text(std::string_view text) {
 } // namespace
 
 template <typename Body> void TForm1::Handle(Body&& body) {
-    if (!ending_)
+    if (!stopped_ && !rules_.Ended())
         Guarded(std::forward<Body>(body));
 }
 
@@ -214,21 +214,15 @@ void TForm1::Close() {
         return; // the program is ending: nothing runs twice
     TCloseAction action = caHide;
     FormClose(action);
-    if (action != caNone) {
-        ending_ = true;
+    if (action != caNone)
         QCoreApplication::exit(0);
-    }
 }
 
 void TForm1::Button2Click() {
-    if (rules_.Ended())
-        return;
     rules_.StartServer(Settings());
 }
 
 void TForm1::Button1Click() {
-    if (rules_.Ended())
-        return; // a press that comes after the close has succeeded starts nothing
     rules_.StartGame(Settings());
     Close();
 }

@@ -70,7 +70,7 @@ public:
 
     // The program ends without the close operation (the desktop session has ended): from now on
     // no handler runs, so input still queued saves and starts nothing.
-    void StopHandling() { ending_ = true; }
+    void StopHandling() { stopped_ = true; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,7 +85,7 @@ private:
     FormRules rules_;
     HintController* hints_;
     bool placed_ = false;
-    bool ending_ = false; // no handler runs again
+    bool stopped_ = false; // the session has ended: no handler runs again
 };
 
 extern TForm1* Form1;
