@@ -29,7 +29,7 @@ const QString kNoPrompt = QStringLiteral("/");
 constexpr char kNoAnswer[] = "the keyring did not answer";
 constexpr char kUnreadable[] = "the keyring's answer could not be read";
 constexpr char kDismissed[] = "the keyring's prompt was dismissed";
-constexpr char kNotRead[] = "the keyring gave no secret for the entry (it was locked meanwhile)";
+constexpr char kNotRead[] = "the keyring gave no secret for the entry (locked or gone since)";
 constexpr char kOtherSession[] = "the keyring's secret came for another session";
 
 // The time limit of every call as the bus sees it: none that matters. Each wait for an answer
