@@ -4,80 +4,122 @@
 #include "keyring/KeyringWait.h"
 
 #include <QCoreApplication>
+#include <cstdlib>
 #include <dbus/dbus.h>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
+using Clock = std::chrono::steady_clock;
+
 constexpr char kSilent[] = "the session bus did not answer";
+constexpr char kAddressVariable[] = "DBUS_SESSION_BUS_ADDRESS";
+// An address of no transport: libdbus refuses it at once.
+constexpr char kNoBus[] = "disabled:";
 
 // One try at the bus, shared by the thread that makes it and the waits for it.
 struct Attempt {
     std::mutex mutex;
     bool done = false;
-    std::string failure;    // why the bus refused; empty when it took the connection
-    bool awaited = false;   // a wait of the main thread is on: wake it when done
-    bool outlasted = false; // a wait gave up on it
+    std::string failure;  // why the bus refused; empty when it answered
+    bool awaited = false; // a wait of the main thread is on: wake it when done
 };
 
-// Connects and registers on the bus as Qt would, and hangs up again.
-void Try(const std::shared_ptr<Attempt>& attempt) {
+// The session bus's address, found as libdbus finds it: the variable, else the bus socket in the
+// runtime folder, else an autolaunched bus.
+std::string SessionBusAddress() {
+    if (const char* address = std::getenv(kAddressVariable); address && *address)
+        return address;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        const std::string socket = std::string(runtime) + "/bus";
+        struct stat status {};
+        if (::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+            status.st_uid == ::getuid()) {
+            char* escaped = dbus_address_escape_value(socket.c_str());
+            const std::string address = escaped ? std::string("unix:path=") + escaped : "";
+            dbus_free(escaped);
+            if (!address.empty())
+                return address;
+        }
+    }
+    return "autolaunch:";
+}
+
+// Connects, says Hello as every client of a bus does first, and hangs up again; gives up at the
+// deadline. The reason when the bus refused or was silent; empty when it answered.
+std::string Try(const std::string& address, Clock::time_point deadline) {
     DBusError error;
     dbus_error_init(&error);
-    std::string failure;
-    if (DBusConnection* connection = dbus_bus_get_private(DBUS_BUS_SESSION, &error)) {
-        dbus_connection_set_exit_on_disconnect(connection, FALSE);
-        dbus_connection_close(connection);
-        dbus_connection_unref(connection);
-    } else {
-        failure = error.message ? error.message : "the session bus could not be reached";
+    DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
+    if (!connection) {
+        std::string failure = error.message ? error.message : "no session bus";
+        dbus_error_free(&error);
+        return failure;
     }
-    dbus_error_free(&error);
-    const std::lock_guard<std::mutex> lock(attempt->mutex);
-    attempt->done = true;
-    attempt->failure = failure;
-    if (attempt->awaited)
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    dbus_connection_set_exit_on_disconnect(connection, FALSE);
+    std::string failure = kSilent;
+    DBusMessage* hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                      DBUS_INTERFACE_DBUS, "Hello");
+    dbus_uint32_t serial = 0;
+    if (hello && dbus_connection_send(connection, hello, &serial)) {
+        for (bool answered = false; !answered;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0)
+                break;
+            if (!dbus_connection_read_write(connection, static_cast<int>(left.count()))) {
+                failure = "the session bus closed the connection";
+                break;
+            }
+            while (DBusMessage* message = dbus_connection_pop_message(connection)) {
+                if (dbus_message_get_reply_serial(message) == serial) {
+                    answered = true;
+                    failure.clear();
+                    if (dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_ERROR)
+                        failure = dbus_message_get_error_name(message);
+                }
+                dbus_message_unref(message);
+            }
+        }
+    }
+    if (hello)
+        dbus_message_unref(hello);
+    dbus_connection_close(connection);
+    dbus_connection_unref(connection);
+    return failure;
 }
 
-// The attempt made last, while it goes on or until a wait takes its result. Used by the main
-// thread only.
-std::shared_ptr<Attempt>& Current() {
-    static std::shared_ptr<Attempt> current;
-    return current;
-}
+bool silent = false; // the bus did not answer once: for good. Used by the main thread only.
 } // namespace
 
-void AwaitSessionBus(std::chrono::steady_clock::time_point deadline) {
-    std::shared_ptr<Attempt>& current = Current();
-    if (current) {
-        const std::lock_guard<std::mutex> lock(current->mutex);
-        if (!current->done && current->outlasted)
-            throw KeyringError(kSilent);
-    }
-    if (!current) {
-        current = std::make_shared<Attempt>();
-        std::thread(Try, current).detach();
-    }
-    const std::shared_ptr<Attempt> attempt = current;
-    {
+void AwaitSessionBus(Clock::time_point deadline) {
+    if (silent)
+        throw KeyringError(kSilent);
+    const auto attempt = std::make_shared<Attempt>();
+    attempt->awaited = true;
+    std::thread([attempt, address = SessionBusAddress(), deadline] {
+        std::string failure = Try(address, deadline);
         const std::lock_guard<std::mutex> lock(attempt->mutex);
-        attempt->awaited = true;
-    }
+        attempt->done = true;
+        attempt->failure = std::move(failure);
+        if (attempt->awaited)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    }).detach(); // ends by the deadline, but for an address whose connecting hangs
     const bool done = WaitUntil(deadline, [&] {
         const std::lock_guard<std::mutex> lock(attempt->mutex);
         return attempt->done;
     });
     const std::lock_guard<std::mutex> lock(attempt->mutex);
     attempt->awaited = false;
-    if (!done) {
-        attempt->outlasted = true;
+    if (!done || attempt->failure == kSilent) {
+        silent = true;
+        qputenv(kAddressVariable, kNoBus);
         throw KeyringError(kSilent);
     }
-    current.reset();
     if (!attempt->failure.empty())
         throw KeyringError(attempt->failure);
 }

@@ -6,6 +6,7 @@
 #include "launch/PasswordStoreError.h"
 #include "tests/support/TemporaryDirectory.h"
 
+#include <QDBusConnection>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -91,7 +92,8 @@ int RunTestInNewProgram(const char* test, const char* variable, const std::strin
 }
 
 // The launcher on a hung session bus: it goes on without the keyring within the keyring's
-// patience, connecting included, and the program still ends.
+// patience, connecting included, and the program still ends. (tests/x11/SilentBusTest.sh shows
+// the same of the real program and its window.)
 TEST(KeyringStalledBusTest, GivesUpAndTheProgramStillEnds) {
     TemporaryDirectory folder;
     const SilentBus bus(folder / "bus");
@@ -111,6 +113,8 @@ TEST(KeyringStalledBusTest, InTheNewProgram) {
     store.PrepareFetch();
     EXPECT_THROW(store.Fetch(), PasswordStoreError);
     EXPECT_THROW(store.Store("pw"), PasswordStoreError);
+    // Nor does any connection of Qt's own (accessibility, themes) wait for the silent bus.
+    EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
     EXPECT_LT(std::chrono::steady_clock::now() - start, kHung / 2);
     // Leaving main ends the program, with whatever attempt is still on the bus.
 }
