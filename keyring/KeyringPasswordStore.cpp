@@ -25,11 +25,12 @@ bool IsError(const KeyringError& error, const char* name) {
 
 // Copies of the entry in other collections, left by other programs or by earlier stores, would
 // hide it from a fetch, which takes the first entry it finds: those it can reach without a prompt
-// go.
+// go. Only when the search names the kept entry as the store did, so that it is surely not among
+// them.
 void RemoveCopies(KeyringRequest& request, const QDBusObjectPath& kept) {
-    if (kept.path().isEmpty() || kept.path() == QLatin1String("/"))
-        return;
     const KeyringRequest::Items items = request.Search(EntryAttributes());
+    if (!items.unlocked.contains(kept))
+        return;
     for (const QDBusObjectPath& item : items.unlocked) {
         if (item != kept)
             request.Delete(item);
