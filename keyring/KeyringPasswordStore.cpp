@@ -124,6 +124,10 @@ QDBusConnection KeyringPasswordStore::Bus() {
     return bus;
 }
 
+void KeyringPasswordStore::ConnectAhead() {
+    TrySessionBusAhead(std::chrono::steady_clock::now() + Patience{}.answer);
+}
+
 std::unique_ptr<KeyringRequest> KeyringPasswordStore::NewRequest() {
     return std::make_unique<KeyringRequest>(Bus(), patience_.answer, patience_.prompt);
 }

@@ -47,6 +47,10 @@ public:
     // changes nothing and never throws; a fetch that does not come leaves just a search behind.
     void PrepareFetch();
 
+    // Starts the first try at the session bus, which every store waits for before it connects,
+    // so that it runs while the program starts Qt: the program's start calls it first thing.
+    static void ConnectAhead();
+
 private:
     // This store's own connection to the session bus, opened again when it was lost.
     QDBusConnection Bus();

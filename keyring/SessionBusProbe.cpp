@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -93,13 +94,9 @@ std::string Try(const std::string& address, Clock::time_point deadline) {
 }
 
 bool silent = false; // the bus did not answer once: for good. Used by the main thread only.
-} // namespace
 
-void AwaitSessionBus(Clock::time_point deadline) {
-    if (silent)
-        throw KeyringError(kSilent);
+std::shared_ptr<Attempt> Start(Clock::time_point deadline) {
     const auto attempt = std::make_shared<Attempt>();
-    attempt->awaited = true;
     std::thread([attempt, address = SessionBusAddress(), deadline] {
         std::string failure = Try(address, deadline);
         const std::lock_guard<std::mutex> lock(attempt->mutex);
@@ -109,6 +106,31 @@ void AwaitSessionBus(Clock::time_point deadline) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     }).detach(); // ends by the deadline, but for an address whose connecting hangs
+    return attempt;
+}
+
+// The try started ahead, until a wait takes it. Used by the main thread only.
+std::shared_ptr<Attempt>& Ahead() {
+    static std::shared_ptr<Attempt> ahead;
+    return ahead;
+}
+} // namespace
+
+void TrySessionBusAhead(Clock::time_point deadline) {
+    if (!silent && !Ahead())
+        Ahead() = Start(deadline);
+}
+
+void AwaitSessionBus(Clock::time_point deadline) {
+    if (silent)
+        throw KeyringError(kSilent);
+    std::shared_ptr<Attempt> attempt = std::exchange(Ahead(), nullptr);
+    if (!attempt)
+        attempt = Start(deadline);
+    {
+        const std::lock_guard<std::mutex> lock(attempt->mutex);
+        attempt->awaited = true;
+    }
     const bool done = WaitUntil(deadline, [&] {
         const std::lock_guard<std::mutex> lock(attempt->mutex);
         return attempt->done;

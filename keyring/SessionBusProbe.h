@@ -16,4 +16,9 @@
 // that address). The try itself is left to end by itself.
 //
 // Throws KeyringError with the reason when the bus refused the connection or did not answer.
+// Takes the try started ahead when there is one.
 void AwaitSessionBus(std::chrono::steady_clock::time_point deadline);
+
+// Starts a try at the bus now, given up at `deadline`, for the next AwaitSessionBus: so that the
+// program's start can run it while Qt starts, which needs no application object yet.
+void TrySessionBusAhead(std::chrono::steady_clock::time_point deadline);
