@@ -23,6 +23,18 @@ bool IsError(const KeyringError& error, const char* name) {
     return error.name() == QLatin1String(name);
 }
 
+// The failure as the launcher's core sees it: the desktop has no keyring at all (no session bus,
+// no keyring service on it), or the keyring is there and failed.
+PasswordStoreError StoreError(const char* what, const KeyringError& error) {
+    const bool missing = error.noBus() ||
+                         IsError(error, "org.freedesktop.DBus.Error.ServiceUnknown") ||
+                         IsError(error, "org.freedesktop.DBus.Error.NameHasNoOwner");
+    return PasswordStoreError(std::string("The server password could not be ") + what +
+                                  " the keyring: " + error.message() + ".",
+                              missing ? PasswordStoreError::Cause::Missing
+                                      : PasswordStoreError::Cause::Refused);
+}
+
 // Copies of the entry in other collections, left by other programs or by earlier stores, would
 // hide it from a fetch, which takes the first entry it finds: those it can reach without a prompt
 // go. Only when the search names the kept entry as the store did, so that it is surely not among
@@ -120,7 +132,7 @@ QDBusConnection KeyringPasswordStore::Bus() {
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
     opened_ = true;
     if (!bus.isConnected())
-        throw KeyringError(bus.lastError().message().toStdString());
+        throw KeyringError(bus.lastError().message().toStdString(), bus.lastError().name(), true);
     return bus;
 }
 
@@ -152,8 +164,7 @@ std::string KeyringPasswordStore::Fetch() {
             request = NewRequest();
         return Find(*request);
     } catch (const KeyringError& error) {
-        throw PasswordStoreError(
-            "The server password could not be read from the keyring: " + error.message() + ".");
+        throw StoreError("read from", error);
     }
 }
 
@@ -166,7 +177,6 @@ void KeyringPasswordStore::Store(const std::string& password) {
         else
             Keep(*request, password);
     } catch (const KeyringError& error) {
-        throw PasswordStoreError(
-            "The server password could not be saved in the keyring: " + error.message() + ".");
+        throw StoreError("saved in", error);
     }
 }

@@ -37,7 +37,9 @@ public:
 
     // Both throw PasswordStoreError with the reason: for a fetch, whenever the kept password could
     // not be read (no keyring, no answer in time, a prompt dismissed, the entry locked, any
-    // refusal). A fetch gives "" only when the keyring holds no entry.
+    // refusal). A fetch gives "" only when the keyring holds no entry. The error's cause is
+    // Missing when the desktop has no keyring at all (no session bus, no keyring service on it),
+    // Refused otherwise (a silent bus or keyring included).
     void Store(const std::string& password) override;
     std::string Fetch() override;
 

@@ -16,16 +16,19 @@
 class SecretTransfer;
 
 // A keyring request that the keyring refused, or that it did not answer in time: the reason, and
-// the name of the keyring's error (empty when there was no answer).
+// the name of the keyring's error (empty when there was no answer). `noBus`: there is no session
+// bus to ask at all.
 class KeyringError : public Exception {
 public:
-    explicit KeyringError(const std::string& reason, QString name = {})
-        : Exception(reason), name_(std::move(name)) {}
+    explicit KeyringError(const std::string& reason, QString name = {}, bool noBus = false)
+        : Exception(reason), name_(std::move(name)), noBus_(noBus) {}
 
     const QString& name() const { return name_; }
+    bool noBus() const { return noBus_; }
 
 private:
     QString name_;
+    bool noBus_;
 };
 
 // One request to the desktop's keyring through the Secret Service on the session bus: the calls

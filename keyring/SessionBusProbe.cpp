@@ -27,6 +27,7 @@ struct Attempt {
     std::mutex mutex;
     bool done = false;
     std::string failure;  // why the bus refused; empty when it answered
+    bool noBus = false;   // there was no bus to connect to
     bool awaited = false; // a wait of the main thread is on: wake it when done
 };
 
@@ -51,14 +52,16 @@ std::string SessionBusAddress() {
 }
 
 // Connects, says Hello as every client of a bus does first, and hangs up again; gives up at the
-// deadline. The reason when the bus refused or was silent; empty when it answered.
-std::string Try(const std::string& address, Clock::time_point deadline) {
+// deadline. The reason when the bus refused or was silent; empty when it answered. `noBus` tells
+// that no bus took the connection at all.
+std::string Try(const std::string& address, Clock::time_point deadline, bool& noBus) {
     DBusError error;
     dbus_error_init(&error);
     DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
     if (!connection) {
         std::string failure = error.message ? error.message : "no session bus";
         dbus_error_free(&error);
+        noBus = true;
         return failure;
     }
     dbus_connection_set_exit_on_disconnect(connection, FALSE);
@@ -98,10 +101,12 @@ bool silent = false; // the bus did not answer once: for good. Used by the main 
 std::shared_ptr<Attempt> Start(Clock::time_point deadline) {
     const auto attempt = std::make_shared<Attempt>();
     std::thread([attempt, address = SessionBusAddress(), deadline] {
-        std::string failure = Try(address, deadline);
+        bool noBus = false;
+        std::string failure = Try(address, deadline, noBus);
         const std::lock_guard<std::mutex> lock(attempt->mutex);
         attempt->done = true;
         attempt->failure = std::move(failure);
+        attempt->noBus = noBus;
         if (attempt->awaited)
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
@@ -143,5 +148,5 @@ void AwaitSessionBus(Clock::time_point deadline) {
         throw KeyringError(kSilent);
     }
     if (!attempt->failure.empty())
-        throw KeyringError(attempt->failure);
+        throw KeyringError(attempt->failure, {}, attempt->noBus);
 }

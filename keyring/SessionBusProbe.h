@@ -15,7 +15,8 @@
 // so that no later connection of Qt's waits for it either (programs started afterwards inherit
 // that address). The try itself is left to end by itself.
 //
-// Throws KeyringError with the reason when the bus refused the connection or did not answer.
+// Throws KeyringError with the reason when the bus refused the connection (noBus when there was
+// none to connect to) or did not answer.
 // Takes the try started ahead when there is one.
 void AwaitSessionBus(std::chrono::steady_clock::time_point deadline);
 

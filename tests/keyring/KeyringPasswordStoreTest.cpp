@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -34,6 +35,16 @@ std::string OutputOf(const std::string& command) {
         ::pclose(pipe);
     }
     return output;
+}
+
+// The cause of the failure that `call` throws; nothing when it does not throw.
+template <typename Call> std::optional<PasswordStoreError::Cause> CauseOf(Call call) {
+    try {
+        call();
+    } catch (const PasswordStoreError& error) {
+        return error.cause();
+    }
+    return std::nullopt;
 }
 
 template <typename Call> std::chrono::steady_clock::duration TimeOf(Call call) {
@@ -213,6 +224,7 @@ TEST_F(KeyringTest, SecretThatCannotBeReadFailsTheFetch) {
 struct UnusableCase {
     const char* name;
     bool keyringPresent;
+    PasswordStoreError::Cause cause; // of the failures
 };
 
 void PrintTo(const UnusableCase& c, std::ostream* out) {
@@ -238,7 +250,7 @@ protected:
 TEST_P(UnusableKeyringTest, FetchAndStoreFailWithoutHanging) {
     UseKeyring(kName);
     KeyringPasswordStore store(kShortPatience);
-    EXPECT_LT(TimeOf([&] { EXPECT_THROW(store.Fetch(), PasswordStoreError); }), kHung);
+    EXPECT_LT(TimeOf([&] { EXPECT_EQ(CauseOf([&] { store.Fetch(); }), GetParam().cause); }), kHung);
     EXPECT_LT(TimeOf([&] {
                   try {
                       store.Store("pw");
@@ -249,6 +261,7 @@ TEST_P(UnusableKeyringTest, FetchAndStoreFailWithoutHanging) {
                                                       0),
                                 0u)
                           << error.message();
+                      EXPECT_EQ(error.cause(), GetParam().cause);
                   }
               }),
               kHung);
@@ -266,12 +279,12 @@ TEST_P(UnusableKeyringTest, PreparedFetchFailsWithoutHanging) {
     EXPECT_EQ(KeyringPasswordStore().Fetch(), "kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keyrings, UnusableKeyringTest,
-                         testing::Values(UnusableCase{"NoKeyringOnTheBus", false},
-                                         UnusableCase{"KeyringThatNeverAnswers", true}),
-                         [](const testing::TestParamInfo<UnusableCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keyrings, UnusableKeyringTest,
+    testing::Values(UnusableCase{"NoKeyringOnTheBus", false, PasswordStoreError::Cause::Missing},
+                    UnusableCase{"KeyringThatNeverAnswers", true,
+                                 PasswordStoreError::Cause::Refused}),
+    [](const testing::TestParamInfo<UnusableCase>& info) { return info.param.name; });
 
 // --- A locked keyring and its prompt ------------------------------------------------------------
 

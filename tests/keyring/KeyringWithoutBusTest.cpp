@@ -10,7 +10,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -18,6 +20,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -36,10 +39,20 @@ TEST(KeyringWithoutBusTest, FetchAndStoreFail) {
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     ::unsetenv("DISPLAY");
 
+    // No keyring at all: the failures say so.
     KeyringPasswordStore store;
-    EXPECT_THROW(store.Fetch(), PasswordStoreError);
-    EXPECT_THROW(store.Store("pw"), PasswordStoreError);
-    EXPECT_THROW(store.Store(""), PasswordStoreError);
+    for (const auto& [name, call] :
+         std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"fetch", [&] { store.Fetch(); }},
+             {"store", [&] { store.Store("pw"); }},
+             {"removal", [&] { store.Store(""); }}}) {
+        try {
+            call();
+            ADD_FAILURE() << name << " succeeded";
+        } catch (const PasswordStoreError& error) {
+            EXPECT_EQ(error.cause(), PasswordStoreError::Cause::Missing) << name;
+        }
+    }
 }
 
 // A socket that takes connections and never says a word: a session bus that has hung.
@@ -111,7 +124,12 @@ TEST(KeyringStalledBusTest, InTheNewProgram) {
     KeyringPasswordStore store({200ms, 400ms});
     const auto start = std::chrono::steady_clock::now();
     store.PrepareFetch();
-    EXPECT_THROW(store.Fetch(), PasswordStoreError);
+    try {
+        store.Fetch();
+        ADD_FAILURE() << "the fetch succeeded";
+    } catch (const PasswordStoreError& error) {
+        EXPECT_EQ(error.cause(), PasswordStoreError::Cause::Refused) << "a bus is there, silent";
+    }
     EXPECT_THROW(store.Store("pw"), PasswordStoreError);
     // Nor does any connection of Qt's own (accessibility, themes) wait for the silent bus.
     EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
