@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real launcher on a session bus that takes connections but never answers: its window shows
 # all the same (the keyring's wait for the bus is bounded, and Qt's own use of the bus does not
-# wait for it), and closing it still ends the program once the box about the keyring is answered.
+# wait for it), and closing it still ends the program once the boxes about the keyring are
+# answered.
 # Usage: SilentBusTest.sh path/to/quorbel-launcher
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,7 +41,29 @@ done
     DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/bus" exec "$launcher") &
 pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorbel$' | head -n1) || true
+# The launcher's windows: the main one (240 by 165), and the boxes it shows, which are answered
+# with Return as a player would.
+main_window() {
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+        if xdotool getwindowgeometry "$w" | grep -q 'Geometry: 240x165'; then echo "$w"; fi
+    done
+}
+answer_boxes() {
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+        if ! xdotool getwindowgeometry "$w" | grep -q 'Geometry: 240x165'; then
+            xdotool windowfocus --sync "$w" key Return 2>/dev/null || true
+        fi
+    done
+}
+
+# The box at start says why the password could not be read; the window shows all the same.
+window=
+for _ in $(seq 200); do
+    window=$(main_window | head -n1)
+    [ -n "$window" ] && break
+    answer_boxes
+    sleep 0.1
+done
 [ -n "$window" ] || { echo "FAIL: no window on a silent session bus"; exit 1; }
 echo "PASS: the window shows"
 
@@ -48,11 +71,7 @@ echo "PASS: the window shows"
 python3 "$here/close-window.py" "$window"
 for _ in $(seq 200); do
     kill -0 "$pid" 2>/dev/null || break
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-        if [ "$w" != "$window" ]; then
-            xdotool windowfocus --sync "$w" key Return 2>/dev/null || true
-        fi
-    done
+    answer_boxes
     sleep 0.1
 done
 if kill -0 "$pid" 2>/dev/null; then
