@@ -4,6 +4,7 @@
 #include "keyring/KeyringWait.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <dbus/dbus.h>
 #include <memory>
@@ -18,6 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kSilent[] = "the session bus did not answer";
+constexpr std::chrono::milliseconds kSlice{100};
 constexpr char kAddressVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 // An address of no transport: libdbus refuses it at once.
 constexpr char kNoBus[] = "disabled:";
@@ -26,8 +28,10 @@ constexpr char kNoBus[] = "disabled:";
 struct Attempt {
     std::mutex mutex;
     bool done = false;
-    std::string failure;  // why the bus refused; empty when it answered
-    bool noBus = false;   // there was no bus to connect to
+    std::string failure; // why the bus refused; empty when it answered
+    bool noBus = false;  // there was no bus to connect to
+    // When the try gives up: a wait that takes a try started ahead moves it to its own deadline.
+    Clock::time_point deadline;
     bool awaited = false; // a wait of the main thread is on: wake it when done
 };
 
@@ -52,9 +56,9 @@ std::string SessionBusAddress() {
 }
 
 // Connects, says Hello as every client of a bus does first, and hangs up again; gives up at the
-// deadline. The reason when the bus refused or was silent; empty when it answered. `noBus` tells
-// that no bus took the connection at all.
-std::string Try(const std::string& address, Clock::time_point deadline, bool& noBus) {
+// attempt's deadline. The reason when the bus refused or was silent; empty when it answered.
+// `noBus` tells that no bus took the connection at all.
+std::string Try(const std::string& address, Attempt& attempt, bool& noBus) {
     DBusError error;
     dbus_error_init(&error);
     DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
@@ -71,10 +75,17 @@ std::string Try(const std::string& address, Clock::time_point deadline, bool& no
     dbus_uint32_t serial = 0;
     if (hello && dbus_connection_send(connection, hello, &serial)) {
         for (bool answered = false; !answered;) {
+            Clock::time_point deadline;
+            {
+                const std::lock_guard<std::mutex> lock(attempt.mutex);
+                deadline = attempt.deadline;
+            }
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 break;
-            if (!dbus_connection_read_write(connection, static_cast<int>(left.count()))) {
+            // In slices, so that a deadline moved later is seen.
+            const auto slice = std::min(left, kSlice);
+            if (!dbus_connection_read_write(connection, static_cast<int>(slice.count()))) {
                 failure = "the session bus closed the connection";
                 break;
             }
@@ -100,9 +111,10 @@ bool silent = false; // the bus did not answer once: for good. Used by the main 
 
 std::shared_ptr<Attempt> Start(Clock::time_point deadline) {
     const auto attempt = std::make_shared<Attempt>();
-    std::thread([attempt, address = SessionBusAddress(), deadline] {
+    attempt->deadline = deadline;
+    std::thread([attempt, address = SessionBusAddress()] {
         bool noBus = false;
-        std::string failure = Try(address, deadline, noBus);
+        std::string failure = Try(address, *attempt, noBus);
         const std::lock_guard<std::mutex> lock(attempt->mutex);
         attempt->done = true;
         attempt->failure = std::move(failure);
@@ -135,6 +147,7 @@ void AwaitSessionBus(Clock::time_point deadline) {
     {
         const std::lock_guard<std::mutex> lock(attempt->mutex);
         attempt->awaited = true;
+        attempt->deadline = std::max(attempt->deadline, deadline);
     }
     const bool done = WaitUntil(deadline, [&] {
         const std::lock_guard<std::mutex> lock(attempt->mutex);
