@@ -12,6 +12,8 @@
 int main(int argc, char* argv[]) {
     // Without a display, or when Qt cannot start, say why and end with 1.
     InstallFatalMessageExit();
+    // The keyring's first try at the session bus runs while Qt starts.
+    KeyringPasswordStore::ConnectAhead();
 
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quorbel"));

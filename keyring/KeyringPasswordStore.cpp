@@ -1,6 +1,7 @@
 #include "keyring/KeyringPasswordStore.h"
 
 #include "keyring/KeyringRequest.h"
+#include "keyring/SessionBusProbe.h"
 #include "launch/PasswordStoreError.h"
 
 #include <QDBusConnection>
@@ -22,16 +23,46 @@ bool IsError(const KeyringError& error, const char* name) {
     return error.name() == QLatin1String(name);
 }
 
+// The failure as the launcher's core sees it: the desktop has no keyring at all (no session bus,
+// no keyring service on it), or the keyring is there and failed.
+PasswordStoreError StoreError(const char* what, const KeyringError& error) {
+    const bool missing = error.noBus() ||
+                         IsError(error, "org.freedesktop.DBus.Error.ServiceUnknown") ||
+                         IsError(error, "org.freedesktop.DBus.Error.NameHasNoOwner");
+    return PasswordStoreError(std::string("The server password could not be ") + what +
+                                  " the keyring: " + error.message() + ".",
+                              missing ? PasswordStoreError::Cause::Missing
+                                      : PasswordStoreError::Cause::Refused);
+}
+
+// Copies of the entry in other collections, left by other programs or by earlier stores, would
+// hide it from a fetch, which takes the first entry it finds: those it can reach without a prompt
+// go. Only when the search names the kept entry as the store did, so that it is surely not among
+// them.
+void RemoveCopies(KeyringRequest& request, const QDBusObjectPath& kept) {
+    const KeyringRequest::Items items = request.Search(EntryAttributes());
+    if (!items.unlocked.contains(kept))
+        return;
+    for (const QDBusObjectPath& item : items.unlocked) {
+        if (item != kept)
+            request.Delete(item);
+    }
+}
+
 // Into the default collection, creating it or unlocking it first when it has to be.
 void Keep(KeyringRequest& request, const std::string& password) {
     bool created = false;
     bool unlocked = false;
     for (;;) {
         try {
-            request.CreateItem(kDefaultCollection, kLabel, EntryAttributes(), password);
+            RemoveCopies(request, request.CreateItem(kDefaultCollection, kLabel, EntryAttributes(),
+                                                     password));
             return;
         } catch (const KeyringError& error) {
+            // A missing default collection: gnome-keyring has no such object, KeePassXC no object
+            // at the path, and some keyrings no collection interface there.
             if (!created && (IsError(error, "org.freedesktop.Secret.Error.NoSuchObject") ||
+                             IsError(error, "org.freedesktop.DBus.Error.UnknownObject") ||
                              IsError(error, "org.freedesktop.DBus.Error.UnknownMethod"))) {
                 created = true;
                 request.CreateCollection(QStringLiteral("Default keyring"),
@@ -84,18 +115,29 @@ KeyringPasswordStore::KeyringPasswordStore(Patience patience) : patience_(patien
 
 KeyringPasswordStore::~KeyringPasswordStore() {
     prepared_.reset();
-    QDBusConnection::disconnectFromBus(connectionName_);
+    if (opened_)
+        QDBusConnection::disconnectFromBus(connectionName_);
 }
 
 QDBusConnection KeyringPasswordStore::Bus() {
-    QDBusConnection bus(connectionName_);
-    if (!bus.isConnected()) {
+    if (opened_) {
+        QDBusConnection bus(connectionName_);
+        if (bus.isConnected())
+            return bus;
         QDBusConnection::disconnectFromBus(connectionName_);
-        bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
-        if (!bus.isConnected())
-            throw KeyringError(bus.lastError().message().toStdString());
+        opened_ = false;
     }
+    AwaitSessionBus(std::chrono::steady_clock::now() + patience_.answer);
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
+    opened_ = true;
+    if (!bus.isConnected())
+        throw KeyringError(bus.lastError().message().toStdString(), bus.lastError().name(), true);
     return bus;
+}
+
+void KeyringPasswordStore::ConnectAhead() {
+    TrySessionBusAhead(std::chrono::steady_clock::now() + Patience{}.answer);
 }
 
 std::unique_ptr<KeyringRequest> KeyringPasswordStore::NewRequest() {
@@ -109,27 +151,25 @@ void KeyringPasswordStore::PrepareFetch() {
         request->PrepareSearch(EntryAttributes());
         prepared_ = std::move(request);
     } catch (const KeyringError&) {
-        // The fetch tries again, meets the failure itself and remembers it.
+        // The fetch tries again and meets the failure itself.
     }
 }
 
 std::string KeyringPasswordStore::Fetch() {
     try {
-        const std::unique_ptr<KeyringRequest> request =
-            prepared_ ? std::move(prepared_) : NewRequest();
-        std::string password = Find(*request);
-        fetchFailed_ = false;
-        return password;
-    } catch (const KeyringError&) {
-        fetchFailed_ = true;
-        return {};
+        std::unique_ptr<KeyringRequest> request = std::move(prepared_);
+        if (request)
+            request->Restart(); // the keyring's patience counts from the taking over
+        else
+            request = NewRequest();
+        return Find(*request);
+    } catch (const KeyringError& error) {
+        throw StoreError("read from", error);
     }
 }
 
 void KeyringPasswordStore::Store(const std::string& password) {
     prepared_.reset(); // what it found may be out of date after this
-    if (password.empty() && fetchFailed_)
-        return;
     try {
         const std::unique_ptr<KeyringRequest> request = NewRequest();
         if (password.empty())
@@ -137,8 +177,6 @@ void KeyringPasswordStore::Store(const std::string& password) {
         else
             Keep(*request, password);
     } catch (const KeyringError& error) {
-        throw PasswordStoreError(
-            "The server password could not be saved in the keyring: " + error.message() + ".");
+        throw StoreError("saved in", error);
     }
-    fetchFailed_ = false;
 }

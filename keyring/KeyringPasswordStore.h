@@ -16,14 +16,12 @@ class QDBusConnection;
 // xdg:schema "org.quorbel.Launcher.ServerPassword"). There is no fallback: without a keyring the
 // password is kept nowhere.
 //
-// No request may freeze the launcher. Without a session bus, without a keyring, or with one that
-// does not answer, a fetch gives the empty text and a store fails within `answer`. Only while the
-// keyring shows its own prompt (to unlock it, for instance) does a request wait for the player,
-// `prompt` at most in all; then the prompt is dismissed. An answer that comes too late is ignored.
-//
-// A fetch that could not reach the keyring, or whose prompt the player dismissed, remembers so:
-// storing the empty password after it leaves the entry alone, since the player was never shown
-// the password that it would remove.
+// No request may freeze the launcher. Without a session bus, with a bus or a keyring that does not
+// answer, or without a keyring, a fetch or a store fails (PasswordStoreError) within `answer`,
+// connecting to the bus included. Only while the keyring shows its own prompt (to unlock it, for
+// instance) does a request wait for the player, `prompt` at most in all; then the prompt is
+// dismissed. An answer that comes too late is ignored. While a request waits, the windows keep
+// painting and the player's input waits (see WaitUntil).
 class KeyringPasswordStore : public PasswordStore {
 public:
     struct Patience {
@@ -37,14 +35,23 @@ public:
     KeyringPasswordStore& operator=(const KeyringPasswordStore&) = delete;
     ~KeyringPasswordStore() override;
 
-    // Throws PasswordStoreError with the reason.
+    // Both throw PasswordStoreError with the reason: for a fetch, whenever the kept password could
+    // not be read (no keyring, no answer in time, a prompt dismissed, the entry locked, any
+    // refusal). A fetch gives "" only when the keyring holds no entry. The error's cause is
+    // Missing when the desktop has no keyring at all (no session bus, no keyring service on it),
+    // Refused otherwise (a silent bus or keyring included).
     void Store(const std::string& password) override;
     std::string Fetch() override;
 
-    // Starts the next fetch without waiting for the keyring: the keyring looks for the entry
-    // while the caller goes on, and Fetch takes the answers when it comes. Shows no prompt and
-    // changes nothing; a fetch that does not come leaves just a search behind.
+    // Starts the next fetch without waiting for the keyring's answers: the keyring looks for the
+    // entry while the caller goes on, and Fetch takes the answers; the keyring's patience starts
+    // only then. Waits only to connect to the session bus (`answer` at most). Shows no prompt,
+    // changes nothing and never throws; a fetch that does not come leaves just a search behind.
     void PrepareFetch();
+
+    // Starts the first try at the session bus, which every store waits for before it connects,
+    // so that it runs while the program starts Qt: the program's start calls it first thing.
+    static void ConnectAhead();
 
 private:
     // This store's own connection to the session bus, opened again when it was lost.
@@ -53,6 +60,6 @@ private:
 
     Patience patience_;
     QString connectionName_;
+    bool opened_ = false; // Qt holds a connection under connectionName_
     std::unique_ptr<KeyringRequest> prepared_;
-    bool fetchFailed_ = false;
 };

@@ -1,16 +1,18 @@
 #include "keyring/KeyringRequest.h"
 
+#include "keyring/KeyringWait.h"
 #include "keyring/SecretTransfer.h"
 
-#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QVariantMap>
 #include <algorithm>
-#include <thread>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -27,9 +29,12 @@ const QString kNoPrompt = QStringLiteral("/");
 constexpr char kNoAnswer[] = "the keyring did not answer";
 constexpr char kUnreadable[] = "the keyring's answer could not be read";
 constexpr char kDismissed[] = "the keyring's prompt was dismissed";
+constexpr char kNotRead[] = "the keyring gave no secret for the entry (locked or gone since)";
+constexpr char kOtherSession[] = "the keyring's secret came for another session";
 
-// How often a prompt's end is looked for while the player is at it.
-constexpr milliseconds kPromptPoll{20};
+// The time limit of every call as the bus sees it: none that matters. Each wait for an answer
+// has a deadline of its own, which for a call sent ahead starts only when the answer is taken.
+constexpr int kCallTimeout = INT_MAX;
 // How long a prompt that ran out of patience is given to go away.
 constexpr milliseconds kDismissWait{500};
 
@@ -56,14 +61,19 @@ template <typename T> T Argument(const QDBusMessage& reply, int index) {
     return qdbus_cast<T>(reply.arguments().at(index));
 }
 
-// The end of one prompt: the keyring's Completed signal, listened for while this lives.
+// The end of one prompt: the keyring's Completed signal, or the keyring leaving the bus, listened
+// for while this lives.
 class PromptEnd : public QObject {
     Q_OBJECT
 public:
     PromptEnd(QDBusConnection bus, QString owner, QString path)
         : bus_(std::move(bus)), owner_(std::move(owner)), path_(std::move(path)),
           listening_(bus_.connect(owner_, path_, kPromptInterface, kCompleted, this,
-                                  SLOT(Completed(bool, QDBusVariant)))) {}
+                                  SLOT(Completed(bool, QDBusVariant)))),
+          leaving_(owner_, bus_, QDBusServiceWatcher::WatchForUnregistration) {
+        connect(&leaving_, &QDBusServiceWatcher::serviceUnregistered, this,
+                [this] { gone_ = true; });
+    }
     PromptEnd(const PromptEnd&) = delete;
     PromptEnd& operator=(const PromptEnd&) = delete;
     ~PromptEnd() override {
@@ -73,13 +83,16 @@ public:
     }
 
     bool listening() const { return listening_; }
-    bool seen() const { return seen_; }
-    bool dismissed() const { return dismissed_; }
+    // Ended: answered, or the keyring is gone, which ends its prompt as a dismissal.
+    bool over() const { return seen_ || gone_; }
+    bool dismissed() const { return !seen_ || dismissed_; }
+    const QVariant& result() const { return result_; }
 
 public slots:
-    void Completed(bool dismissed, const QDBusVariant& /*result*/) {
+    void Completed(bool dismissed, const QDBusVariant& result) {
         seen_ = true;
         dismissed_ = dismissed;
+        result_ = result.variant();
     }
 
 private:
@@ -89,15 +102,23 @@ private:
     QString owner_;
     QString path_;
     bool listening_;
+    QDBusServiceWatcher leaving_;
     bool seen_ = false;
+    bool gone_ = false;
     bool dismissed_ = false;
+    QVariant result_;
 };
 } // namespace
 
 KeyringRequest::KeyringRequest(QDBusConnection bus, milliseconds answer, milliseconds prompt)
-    : bus_(std::move(bus)), service_(ServiceName()), answer_(answer),
-      answerBy_(Clock::now() + answer), giveUpBy_(Clock::now() + std::max(answer, prompt)) {
+    : bus_(std::move(bus)), service_(ServiceName()), answer_(answer), prompt_(prompt) {
     RegisterTypes();
+    Restart();
+}
+
+void KeyringRequest::Restart() {
+    answerBy_ = Clock::now() + answer_;
+    giveUpBy_ = Clock::now() + std::max(answer_, prompt_);
 }
 
 KeyringRequest::~KeyringRequest() {
@@ -116,11 +137,13 @@ QDBusPendingCall KeyringRequest::Send(const QString& path, const QString& interf
         throw KeyringError(kNoAnswer);
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path, interface, method);
     call.setArguments(arguments);
-    return bus_.asyncCall(call, static_cast<int>(left.count()));
+    return bus_.asyncCall(call, kCallTimeout);
 }
 
 QDBusMessage KeyringRequest::Receive(QDBusPendingCall pending) {
-    pending.waitForFinished(); // bounded by the call's own time limit
+    const QDBusPendingCallWatcher answered(pending); // wakes the wait when the answer comes
+    if (!WaitUntil(answerBy_, [&] { return pending.isFinished(); }))
+        throw KeyringError(kNoAnswer);
     const QDBusMessage reply = pending.reply();
     if (reply.type() == QDBusMessage::ReplyMessage)
         return reply;
@@ -137,29 +160,25 @@ QDBusMessage KeyringRequest::Call(const QString& path, const QString& interface,
     return Receive(Send(path, interface, method, arguments));
 }
 
-bool KeyringRequest::Prompt(const QString& owner, const QDBusObjectPath& path) {
+bool KeyringRequest::Prompt(const QString& owner, const QDBusObjectPath& path, QVariant* result) {
     if (path.path() == kNoPrompt)
         return true;
     PromptEnd end(bus_, owner, path.path());
     if (!end.listening())
         throw KeyringError(bus_.lastError().message().toStdString());
     Call(path.path(), kPromptInterface, QStringLiteral("Prompt"), {QString()}); // no window id
-    for (;;) {
-        QCoreApplication::sendPostedEvents(&end, QEvent::MetaCall);
-        if (end.seen())
-            break;
-        if (Clock::now() >= giveUpBy_) {
-            // Out of patience: the prompt must not stay on the screen.
-            answerBy_ = Clock::now() + std::min(answer_, kDismissWait);
-            try {
-                Call(path.path(), kPromptInterface, QStringLiteral("Dismiss"));
-            } catch (const KeyringError&) {
-            }
-            throw KeyringError(kNoAnswer);
+    if (!WaitUntil(giveUpBy_, [&] { return end.over(); })) {
+        // Out of patience: the prompt must not stay on the screen.
+        answerBy_ = Clock::now() + std::min(answer_, kDismissWait);
+        try {
+            Call(path.path(), kPromptInterface, QStringLiteral("Dismiss"));
+        } catch (const KeyringError&) {
         }
-        std::this_thread::sleep_for(kPromptPoll);
+        throw KeyringError(kNoAnswer);
     }
     answerBy_ = Clock::now() + answer_;
+    if (result)
+        *result = end.result();
     return !end.dismissed();
 }
 
@@ -223,7 +242,7 @@ std::string KeyringRequest::Secret(const QDBusObjectPath& item) {
              {QVariant::fromValue(QList<QDBusObjectPath>{item}), QVariant::fromValue(session_)});
     Expect(reply, "a{o(oayays)}");
     const auto secrets = reply.arguments().at(0).value<QDBusArgument>();
-    std::string secret;
+    std::optional<std::string> secret;
     secrets.beginMap();
     while (!secrets.atEnd()) {
         QDBusObjectPath path;
@@ -239,20 +258,26 @@ std::string KeyringRequest::Secret(const QDBusObjectPath& item) {
         secrets.endMapEntry();
         if (path != item)
             continue;
+        if (session != session_)
+            throw KeyringError(kOtherSession);
         if (transfer_) {
             const auto opened = transfer_->Open(parameters, value);
             if (!opened)
                 throw KeyringError(kUnreadable);
             value = *opened;
         }
-        secret.assign(value.constData(), static_cast<size_t>(value.size()));
+        secret.emplace(value.constData(), static_cast<size_t>(value.size()));
     }
     secrets.endMap();
-    return secret;
+    // gnome-keyring leaves out an item that was locked after the search found it unlocked.
+    if (!secret)
+        throw KeyringError(kNotRead);
+    return *secret;
 }
 
-void KeyringRequest::CreateItem(const QString& collection, const QString& label,
-                                const Attributes& attributes, const std::string& secret) {
+QDBusObjectPath KeyringRequest::CreateItem(const QString& collection, const QString& label,
+                                           const Attributes& attributes,
+                                           const std::string& secret) {
     EnsureSession();
     SecretTransfer::Sealed sealed{QByteArray(),
                                   QByteArray(secret.data(), static_cast<qsizetype>(secret.size()))};
@@ -273,8 +298,11 @@ void KeyringRequest::CreateItem(const QString& collection, const QString& label,
         Call(collection, kCollectionInterface, QStringLiteral("CreateItem"),
              {properties, QVariant::fromValue(secretArgument), true /* replace */});
     Expect(reply, "oo");
-    if (!Prompt(reply.service(), Argument<QDBusObjectPath>(reply, 1)))
+    QVariant created;
+    if (!Prompt(reply.service(), Argument<QDBusObjectPath>(reply, 1), &created))
         throw KeyringError(kDismissed);
+    const auto item = Argument<QDBusObjectPath>(reply, 0);
+    return item.path() != kNoPrompt ? item : qdbus_cast<QDBusObjectPath>(created);
 }
 
 void KeyringRequest::CreateCollection(const QString& label, const QString& alias) {

@@ -16,16 +16,19 @@
 class SecretTransfer;
 
 // A keyring request that the keyring refused, or that it did not answer in time: the reason, and
-// the name of the keyring's error (empty when there was no answer).
+// the name of the keyring's error (empty when there was no answer). `noBus`: there is no session
+// bus to ask at all.
 class KeyringError : public Exception {
 public:
-    explicit KeyringError(const std::string& reason, QString name = {})
-        : Exception(reason), name_(std::move(name)) {}
+    explicit KeyringError(const std::string& reason, QString name = {}, bool noBus = false)
+        : Exception(reason), name_(std::move(name)), noBus_(noBus) {}
 
     const QString& name() const { return name_; }
+    bool noBus() const { return noBus_; }
 
 private:
     QString name_;
+    bool noBus_;
 };
 
 // One request to the desktop's keyring through the Secret Service on the session bus: the calls
@@ -33,8 +36,9 @@ private:
 // keyring's own prompts, waited for while they show. Secrets travel encrypted when the keyring
 // offers it, as they are otherwise. Every failure throws KeyringError.
 //
-// Waiting never runs the program's other events: a call blocks until its answer, and the end of
-// a prompt is looked for in this request's own events only.
+// Each wait, for an answer or for the end of a prompt, keeps the program's windows painting but
+// holds back the player's input (see WaitUntil). A keyring that leaves the bus while its prompt
+// shows has had its prompt dismissed.
 class KeyringRequest {
 public:
     using Attributes = QMap<QString, QString>;
@@ -51,6 +55,9 @@ public:
     KeyringRequest& operator=(const KeyringRequest&) = delete;
     ~KeyringRequest(); // closes the session, without waiting
 
+    // Starts the request's times again, for a request whose calls were sent ahead and whose
+    // answers are taken now: the keyring's patience counts from here.
+    void Restart();
     // Asks for the session through which secrets travel without waiting for it, so that it is
     // ready by the time a secret is read; the keyring works on it meanwhile.
     void PrepareSession();
@@ -59,11 +66,13 @@ public:
     Items Search(const Attributes& attributes);
     // False when the player dismissed the keyring's prompt.
     bool Unlock(const QList<QDBusObjectPath>& objects);
-    // The item's secret; empty when the item has gone.
+    // The item's secret. Refused (KeyringError) when the keyring leaves the item out of its
+    // answer, as it does for one locked since the search, or sends it for another session.
     std::string Secret(const QDBusObjectPath& item);
-    // Stores the secret in the collection, replacing an item with the same attributes.
-    void CreateItem(const QString& collection, const QString& label, const Attributes& attributes,
-                    const std::string& secret);
+    // Stores the secret in the collection, replacing an item with the same attributes; the
+    // item's path.
+    QDBusObjectPath CreateItem(const QString& collection, const QString& label,
+                               const Attributes& attributes, const std::string& secret);
     void CreateCollection(const QString& label, const QString& alias);
     void Delete(const QDBusObjectPath& item);
 
@@ -76,14 +85,16 @@ private:
     QDBusMessage Call(const QString& path, const QString& interface, const QString& method,
                       const QList<QVariant>& arguments = {});
     // Shows the prompt that a call asked for, at `path` of the keyring `owner`, and waits until
-    // the player answers; false when the player dismissed it.
-    bool Prompt(const QString& owner, const QDBusObjectPath& path);
+    // the player answers; false when the player dismissed it or the keyring left the bus. The
+    // prompt's result goes to `result` when asked for.
+    bool Prompt(const QString& owner, const QDBusObjectPath& path, QVariant* result = nullptr);
     // Opens the session: encrypted when the keyring offers it, plain otherwise.
     void EnsureSession();
 
     QDBusConnection bus_;
     QString service_;
     std::chrono::milliseconds answer_;
+    std::chrono::milliseconds prompt_;
     Clock::time_point answerBy_;
     Clock::time_point giveUpBy_;
     std::optional<QDBusPendingCall> opening_;

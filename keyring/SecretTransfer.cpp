@@ -1,7 +1,7 @@
 #include "keyring/SecretTransfer.h"
 
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
+#include "keyring/Hkdf.h"
+
 #include <QRandomGenerator>
 #include <algorithm>
 #include <gcrypt.h>
@@ -105,15 +105,6 @@ QByteArray RandomBytes(int count) {
     return bytes;
 }
 
-// HKDF-SHA256 (RFC 5869) without salt and without context, to one key of a block's length.
-QByteArray DeriveKey(const QByteArray& sharedValue) {
-    const QByteArray pseudoRandomKey = QMessageAuthenticationCode::hash(
-        sharedValue, QByteArray(32, '\0'), QCryptographicHash::Sha256);
-    return QMessageAuthenticationCode::hash(QByteArray(1, '\x01'), pseudoRandomKey,
-                                            QCryptographicHash::Sha256)
-        .left(kBlockBytes);
-}
-
 // AES-128-CBC over whole blocks, in place; false when the cipher could not run.
 bool RunCipher(QByteArray& data, const QByteArray& key, const QByteArray& iv, bool encrypt) {
     gcry_cipher_hd_t cipher = nullptr;
@@ -133,12 +124,15 @@ bool RunCipher(QByteArray& data, const QByteArray& key, const QByteArray& iv, bo
 
 SecretTransfer::SecretTransfer() {
     InitialiseGcrypt();
-    Number exponent;
     do {
         privateKey_ = RandomBytes(kExponentBytes);
-        exponent = Number::FromBytes(privateKey_);
-    } while (exponent.compare(0) == 0);
-    publicKey_ = Number::Power(Number(2), exponent, Number::Prime()).Bytes();
+    } while (Number::FromBytes(privateKey_).compare(0) == 0);
+    publicKey_ = Number::Power(Number(2), Number::FromBytes(privateKey_), Number::Prime()).Bytes();
+}
+
+SecretTransfer::SecretTransfer(const QByteArray& exponent) : privateKey_(exponent) {
+    InitialiseGcrypt();
+    publicKey_ = Number::Power(Number(2), Number::FromBytes(privateKey_), Number::Prime()).Bytes();
 }
 
 SecretTransfer::~SecretTransfer() {
@@ -154,7 +148,8 @@ bool SecretTransfer::Agree(const QByteArray& peerPublicKey) {
         return false;
     QByteArray shared =
         Number::Power(peer, Number::FromBytes(privateKey_), prime).Bytes(kPrimeBytes);
-    key_ = DeriveKey(shared);
+    // HKDF-SHA256 without salt and without context, to one key of a block's length.
+    key_ = HkdfSha256(shared, QByteArray(), QByteArray(), kBlockBytes);
     shared.fill('\0');
     return true;
 }

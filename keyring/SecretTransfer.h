@@ -12,6 +12,8 @@ public:
     static constexpr char kAlgorithm[] = "dh-ietf1024-sha256-aes128-cbc-pkcs7";
 
     SecretTransfer(); // a fresh key pair
+    // The key pair of a given private exponent (big-endian, not zero): for known answers only.
+    explicit SecretTransfer(const QByteArray& exponent);
     SecretTransfer(const SecretTransfer&) = delete;
     SecretTransfer& operator=(const SecretTransfer&) = delete;
     ~SecretTransfer();

@@ -7,11 +7,13 @@
 #include "launch/PasswordStoreError.h"
 #include "tests/support/FakeSecretService.h"
 
+#include <QTimer>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -19,6 +21,8 @@ using namespace std::chrono_literals;
 namespace {
 // A request that takes this long has hung; a bounded one returns within seconds.
 constexpr auto kHung = 10s;
+// Short patience, so that a keyring that never answers costs the tests little time.
+constexpr KeyringPasswordStore::Patience kShortPatience{200ms, 400ms};
 
 // Output of a command line, for looking at the keyring with a tool of its own.
 std::string OutputOf(const std::string& command) {
@@ -31,6 +35,16 @@ std::string OutputOf(const std::string& command) {
         ::pclose(pipe);
     }
     return output;
+}
+
+// The cause of the failure that `call` throws; nothing when it does not throw.
+template <typename Call> std::optional<PasswordStoreError::Cause> CauseOf(Call call) {
+    try {
+        call();
+    } catch (const PasswordStoreError& error) {
+        return error.cause();
+    }
+    return std::nullopt;
 }
 
 template <typename Call> std::chrono::steady_clock::duration TimeOf(Call call) {
@@ -101,6 +115,16 @@ TEST_F(KeyringTest, PreparedFetchFindsThePassword) {
     EXPECT_EQ(next.Fetch(), "kept");
 }
 
+// The window may take longer to build than the keyring's patience: that patience starts only
+// when the fetch takes the answers over.
+TEST_F(KeyringTest, PreparedFetchWaitsFromTheTakingOver) {
+    KeyringPasswordStore().Store("kept");
+    KeyringPasswordStore store(kShortPatience);
+    store.PrepareFetch();
+    std::this_thread::sleep_for(kShortPatience.answer + 100ms); // a slow start of the window
+    EXPECT_EQ(store.Fetch(), "kept");
+}
+
 // An entry that libsecret wrote, as earlier launchers did, is the launcher's own: it is read, and
 // replaced rather than joined by a second one.
 TEST_F(KeyringTest, TakesOverTheEntryThatLibsecretWrote) {
@@ -117,15 +141,82 @@ TEST_F(KeyringTest, TakesOverTheEntryThatLibsecretWrote) {
     EXPECT_EQ(OutputOf("secret-tool lookup " + names), "new");
 }
 
-// A desktop whose keyring has no default collection yet gets one, as libsecret would make it.
+// A desktop whose keyring has no default collection yet gets one, as libsecret would make it,
+// whichever way the keyring says that it has none.
 TEST_F(KeyringTest, StoreCreatesAMissingDefaultKeyring) {
+    const struct {
+        const char* keyring;
+        const char* error;
+    } cases[] = {
+        {"gnome-keyring", "org.freedesktop.Secret.Error.NoSuchObject"},
+        {"KeePassXC", "org.freedesktop.DBus.Error.UnknownObject"},
+        {"without collection interface", "org.freedesktop.DBus.Error.UnknownMethod"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyring);
+        FakeSecretService::Behaviour behaviour;
+        behaviour.withoutDefaultCollection = true;
+        behaviour.missingCollectionError = c.error;
+        FakeSecretService keyring("org.quorbel.test.NewKeyring", behaviour);
+        UseKeyring("org.quorbel.test.NewKeyring");
+        EXPECT_NO_THROW(KeyringPasswordStore(kShortPatience).Store("pw"));
+        EXPECT_EQ(keyring.collectionsCreated(), 1);
+        EXPECT_EQ(keyring.storedSecret(), "pw");
+    }
+}
+
+// The secret travels encrypted whenever the keyring offers it, and as it is otherwise.
+TEST_F(KeyringTest, SecretTravelsEncryptedWhenTheKeyringCan) {
+    for (const bool plainOnly : {false, true}) {
+        SCOPED_TRACE(plainOnly ? "plain only" : "encrypted");
+        FakeSecretService::Behaviour behaviour;
+        behaviour.plainOnly = plainOnly;
+        FakeSecretService keyring("org.quorbel.test.Transfer", behaviour);
+        UseKeyring("org.quorbel.test.Transfer");
+        const std::string password("pass\0word", 9);
+        KeyringPasswordStore(kShortPatience).Store(password);
+        EXPECT_EQ(keyring.storedSecret(), password);
+        EXPECT_EQ(KeyringPasswordStore(kShortPatience).Fetch(), password);
+        EXPECT_EQ(keyring.secretsEncrypted(), plainOnly ? 0 : 2) << "one stored, one fetched";
+    }
+}
+
+// A copy of the entry in another collection, which another program wrote, would be what a fetch
+// finds: a store leaves the one entry.
+TEST_F(KeyringTest, StoreRemovesCopiesInOtherCollections) {
     FakeSecretService::Behaviour behaviour;
-    behaviour.withoutDefaultCollection = true;
-    FakeSecretService keyring("org.quorbel.test.NewKeyring", behaviour);
-    UseKeyring("org.quorbel.test.NewKeyring");
-    KeyringPasswordStore().Store("pw");
-    EXPECT_EQ(keyring.collectionsCreated(), 1);
-    EXPECT_EQ(keyring.storedSecret(), "pw");
+    behaviour.storedSecret = "old";
+    behaviour.copyElsewhere = "stale";
+    FakeSecretService keyring("org.quorbel.test.Copies", behaviour);
+    UseKeyring("org.quorbel.test.Copies");
+    KeyringPasswordStore(kShortPatience).Store("new");
+    EXPECT_EQ(keyring.copyElsewhere(), std::nullopt);
+    EXPECT_EQ(KeyringPasswordStore(kShortPatience).Fetch(), "new");
+}
+
+// A keyring's answer that holds no password for the entry is a failed read, never the empty
+// password: the entry locked between the search and the read (gnome-keyring leaves it out), or a
+// secret of another session.
+TEST_F(KeyringTest, SecretThatCannotBeReadFailsTheFetch) {
+    const struct {
+        const char* name;
+        bool lockedBetweenSearchAndRead;
+        bool secretForOtherSession;
+    } cases[] = {
+        {"locked between search and read", true, false},
+        {"secret of another session", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSecretService::Behaviour behaviour;
+        behaviour.storedSecret = "kept";
+        behaviour.lockedBetweenSearchAndRead = c.lockedBetweenSearchAndRead;
+        behaviour.secretForOtherSession = c.secretForOtherSession;
+        FakeSecretService keyring("org.quorbel.test.Unreadable", behaviour);
+        UseKeyring("org.quorbel.test.Unreadable");
+        EXPECT_THROW(KeyringPasswordStore(kShortPatience).Fetch(), PasswordStoreError);
+        EXPECT_EQ(keyring.storedSecret(), "kept");
+    }
 }
 
 // --- Keyrings that cannot be used ---------------------------------------------------------------
@@ -133,6 +224,7 @@ TEST_F(KeyringTest, StoreCreatesAMissingDefaultKeyring) {
 struct UnusableCase {
     const char* name;
     bool keyringPresent;
+    PasswordStoreError::Cause cause; // of the failures
 };
 
 void PrintTo(const UnusableCase& c, std::ostream* out) {
@@ -155,12 +247,10 @@ protected:
     std::unique_ptr<FakeSecretService> silent;
 };
 
-TEST_P(UnusableKeyringTest, FetchIsEmptyAndStoreFailsWithoutHanging) {
+TEST_P(UnusableKeyringTest, FetchAndStoreFailWithoutHanging) {
     UseKeyring(kName);
-    KeyringPasswordStore store;
-    std::string fetched = "not asked";
-    EXPECT_LT(TimeOf([&] { fetched = store.Fetch(); }), kHung);
-    EXPECT_EQ(fetched, "");
+    KeyringPasswordStore store(kShortPatience);
+    EXPECT_LT(TimeOf([&] { EXPECT_EQ(CauseOf([&] { store.Fetch(); }), GetParam().cause); }), kHung);
     EXPECT_LT(TimeOf([&] {
                   try {
                       store.Store("pw");
@@ -171,55 +261,44 @@ TEST_P(UnusableKeyringTest, FetchIsEmptyAndStoreFailsWithoutHanging) {
                                                       0),
                                 0u)
                           << error.message();
+                      EXPECT_EQ(error.cause(), GetParam().cause);
                   }
               }),
               kHung);
-    KeyringPasswordStore neverFetched;
-    EXPECT_THROW(neverFetched.Store(""), PasswordStoreError) << "removing needs the keyring too";
+    EXPECT_THROW(store.Store(""), PasswordStoreError) << "removing needs the keyring too";
 }
 
-// The player never saw the kept password: storing the empty one must not remove it.
-TEST_P(UnusableKeyringTest, EmptyPasswordAfterFailedFetchLeavesTheEntry) {
+// A fetch started ahead that gives up is a failed fetch, never an empty password.
+TEST_P(UnusableKeyringTest, PreparedFetchFailsWithoutHanging) {
     KeyringPasswordStore().Store("kept");
     UseKeyring(kName);
-    KeyringPasswordStore store;
-    EXPECT_EQ(store.Fetch(), "");
-    EXPECT_NO_THROW(store.Store(""));
-    UseRealKeyring();
-    EXPECT_EQ(KeyringPasswordStore().Fetch(), "kept");
-}
-
-TEST_P(UnusableKeyringTest, PreparedFetchIsEmptyWithoutHanging) {
-    KeyringPasswordStore().Store("kept");
-    UseKeyring(kName);
-    KeyringPasswordStore store;
+    KeyringPasswordStore store(kShortPatience);
     store.PrepareFetch();
-    std::string fetched = "not asked";
-    EXPECT_LT(TimeOf([&] { fetched = store.Fetch(); }), kHung);
-    EXPECT_EQ(fetched, "");
-    EXPECT_NO_THROW(store.Store("")) << "a failed fetch, remembered";
+    EXPECT_LT(TimeOf([&] { EXPECT_THROW(store.Fetch(), PasswordStoreError); }), kHung);
     UseRealKeyring();
     EXPECT_EQ(KeyringPasswordStore().Fetch(), "kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keyrings, UnusableKeyringTest,
-                         testing::Values(UnusableCase{"NoKeyringOnTheBus", false},
-                                         UnusableCase{"KeyringThatNeverAnswers", true}),
-                         [](const testing::TestParamInfo<UnusableCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keyrings, UnusableKeyringTest,
+    testing::Values(UnusableCase{"NoKeyringOnTheBus", false, PasswordStoreError::Cause::Missing},
+                    UnusableCase{"KeyringThatNeverAnswers", true,
+                                 PasswordStoreError::Cause::Refused}),
+    [](const testing::TestParamInfo<UnusableCase>& info) { return info.param.name; });
 
 // --- A locked keyring and its prompt ------------------------------------------------------------
 
 class LockedKeyringTest : public KeyringTest {
 protected:
     static constexpr char kName[] = "org.quorbel.test.LockedKeyring";
-    // Short patience, so that a player's slow answer outlasts it.
-    static constexpr KeyringPasswordStore::Patience kPatience{300ms, 8000ms};
+    // Short patience for answers, so that the player's answer (kPlayer) outlasts it; a prompt
+    // waits long enough for the player.
+    static constexpr KeyringPasswordStore::Patience kPatience{200ms, 8000ms};
+    static constexpr auto kPlayer = 400ms;
 };
 
 TEST_F(LockedKeyringTest, StoreWaitsForThePlayerAtThePrompt) {
-    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(1500ms));
+    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(kPlayer));
     UseKeyring(kName);
     KeyringPasswordStore(kPatience).Store("pw");
     EXPECT_EQ(keyring.promptsShown(), 1);
@@ -227,7 +306,7 @@ TEST_F(LockedKeyringTest, StoreWaitsForThePlayerAtThePrompt) {
 }
 
 TEST_F(LockedKeyringTest, FetchWaitsForThePlayerAtThePrompt) {
-    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(1500ms, "kept"));
+    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(kPlayer, "kept"));
     UseKeyring(kName);
     EXPECT_EQ(KeyringPasswordStore(kPatience).Fetch(), "kept");
     EXPECT_EQ(keyring.promptsShown(), 1);
@@ -236,7 +315,7 @@ TEST_F(LockedKeyringTest, FetchWaitsForThePlayerAtThePrompt) {
 // Emptying the password removes the entry from a locked keyring too, once the player unlocks it;
 // otherwise the old password would come back at the next start.
 TEST_F(LockedKeyringTest, ClearWaitsForThePlayerAtThePrompt) {
-    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(1500ms, "kept"));
+    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(kPlayer, "kept"));
     UseKeyring(kName);
     KeyringPasswordStore(kPatience).Store("");
     EXPECT_EQ(keyring.promptsShown(), 1);
@@ -245,7 +324,7 @@ TEST_F(LockedKeyringTest, ClearWaitsForThePlayerAtThePrompt) {
 
 // A fetch started ahead shows no prompt of its own: the one prompt comes with the fetch.
 TEST_F(LockedKeyringTest, PreparedFetchPromptsOnceWhenFetching) {
-    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(200ms, "kept"));
+    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(kPlayer, "kept"));
     UseKeyring(kName);
     KeyringPasswordStore store(kPatience);
     store.PrepareFetch();
@@ -253,23 +332,46 @@ TEST_F(LockedKeyringTest, PreparedFetchPromptsOnceWhenFetching) {
     EXPECT_EQ(keyring.promptsShown(), 1);
 }
 
-// The player who dismissed the prompt at start never saw the password, so closing keeps it.
-TEST_F(LockedKeyringTest, PromptDismissedAtFetchKeepsTheEntry) {
-    auto behaviour = FakeSecretService::Behaviour::Locked(200ms, "kept");
+// The player who dismissed the prompt never saw the password: the fetch failed.
+TEST_F(LockedKeyringTest, PromptDismissedFailsTheFetch) {
+    auto behaviour = FakeSecretService::Behaviour::Locked(kPlayer, "kept");
     behaviour.playerDismisses = true;
     FakeSecretService keyring(kName, behaviour);
     UseKeyring(kName);
-    KeyringPasswordStore store(kPatience);
-    EXPECT_EQ(store.Fetch(), "");
-    EXPECT_NO_THROW(store.Store(""));
-    EXPECT_EQ(keyring.promptsShown(), 1) << "closing asks nothing";
+    EXPECT_THROW(KeyringPasswordStore(kPatience).Fetch(), PasswordStoreError);
+    EXPECT_EQ(keyring.promptsShown(), 1);
     EXPECT_EQ(keyring.storedSecret(), "kept");
+}
+
+// A keyring that leaves the bus while its prompt shows has dismissed it, at once rather than at
+// the end of the prompt's patience.
+TEST_F(LockedKeyringTest, KeyringLeavingDuringItsPromptDismissesIt) {
+    auto behaviour = FakeSecretService::Behaviour::Locked(std::nullopt, "kept");
+    behaviour.leavesDuringPrompt = true;
+    FakeSecretService keyring(kName, behaviour);
+    UseKeyring(kName);
+    KeyringPasswordStore store({kPatience.answer, 60s});
+    EXPECT_LT(TimeOf([&] { EXPECT_THROW(store.Fetch(), PasswordStoreError); }), kHung);
+    EXPECT_EQ(keyring.promptsShown(), 1);
+}
+
+// While the prompt waits for the player, the program's own events go on: its window repaints.
+TEST_F(LockedKeyringTest, EventsRunWhileThePromptShows) {
+    FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(kPlayer, "kept"));
+    UseKeyring(kName);
+    bool ranDuringPrompt = false;
+    QTimer painter;
+    QObject::connect(&painter, &QTimer::timeout,
+                     [&] { ranDuringPrompt = ranDuringPrompt || keyring.promptsShown() == 1; });
+    painter.start(10ms);
+    EXPECT_EQ(KeyringPasswordStore(kPatience).Fetch(), "kept");
+    EXPECT_TRUE(ranDuringPrompt);
 }
 
 TEST_F(LockedKeyringTest, PromptLeftUnansweredIsDismissedAtTheLimit) {
     FakeSecretService keyring(kName, FakeSecretService::Behaviour::Locked(std::nullopt, "kept"));
     UseKeyring(kName);
-    EXPECT_THROW(KeyringPasswordStore({300ms, 1500ms}).Store("pw"), PasswordStoreError);
+    EXPECT_THROW(KeyringPasswordStore({200ms, 500ms}).Store("pw"), PasswordStoreError);
     EXPECT_EQ(keyring.promptsShown(), 1);
     for (int poll = 0; poll < 100 && keyring.promptsDismissed() == 0; ++poll) {
         std::this_thread::sleep_for(20ms);

@@ -5,6 +5,8 @@
 
 #include "keyring/SecretTransfer.h"
 
+#include "keyring/Hkdf.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +18,40 @@ QByteArray Prime() {
                                "E485B576625E7EC6F44C42E9A637ED6B0BFF5CB6F406B7ED"
                                "EE386BFB5A899FA5AE9F24117C4B1FE649286651ECE65381"
                                "FFFFFFFFFFFFFFFF");
+}
+
+// Known answers, computed apart from this code: a mistake made on both sides of an agreement
+// would otherwise pass unseen.
+TEST(KnownAnswerTest, HkdfSha256GivesTheRfc5869Answer) {
+    // RFC 5869, appendix A.1 (test case 1).
+    const QByteArray key =
+        HkdfSha256(QByteArray(22, '\x0b'), QByteArray::fromHex("000102030405060708090a0b0c"),
+                   QByteArray::fromHex("f0f1f2f3f4f5f6f7f8f9"), 42);
+    EXPECT_EQ(key.toHex(), "3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf3400"
+                           "7208d5b887185865");
+}
+
+TEST(KnownAnswerTest, FixedExponentAndPeerGiveTheFixedKey) {
+    QByteArray exponent;
+    for (char byte = 1; byte <= 32; ++byte)
+        exponent.append(byte); // 0x0102...20
+    SecretTransfer transfer(exponent);
+    EXPECT_EQ(transfer.PublicKey().toHex(),
+              "457120764f3a1e6fd58103e41a4093a6c8bc1d97cb8759de41c21afdd2d3048a5ef3d88ce24aa6ba4f"
+              "e30bcfb0b0f75abf1a8aeaff3723f1bf53740c902005e1199fabad7c538e94a7034fd585339a02f363"
+              "4893f748929d2a7257643e398130541ae64124c17d4507a97f1cbebeb7b933642b8df479eb59e36cfe"
+              "ffbf1671dd")
+        << "2 to the power of the exponent, modulo the prime";
+    // The peer's value is 2 to the power of 0x4041...5f. The key their agreement gives is
+    // 970bf17e382de85d41108d6945ce8a1b: "known answer" sealed under it with the
+    // initialisation vector 000102...0f is the cipher text below.
+    ASSERT_TRUE(transfer.Agree(QByteArray::fromHex(
+        "a5a28c20c27ed26c4b0244f4f8fcd2a1ce89bfec768fcdb4e404cc7040f1d86644af268e691ad7d583cecd"
+        "df2f860e190ef201f960532e0b50607e8bb98499af0077d7232178519aba72053921c51b7f69e25f81231c"
+        "1e73e9622343d3c7b67baeeb7365c26bc24bf3a27532420280549774581cace753d89c4ad597fa8445ed")));
+    EXPECT_EQ(transfer.Open(QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"),
+                            QByteArray::fromHex("139a040694accabcf76ebffb1b7869c7")),
+              QByteArray("known answer"));
 }
 
 // The launcher's side and the keyring's, agreed on a key.

@@ -1,8 +1,11 @@
 #include "tests/support/FakeSecretService.h"
 
+#include "keyring/SecretTransfer.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <gio/gio.h>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -11,7 +14,8 @@ namespace {
 constexpr char kServicePath[] = "/org/freedesktop/secrets";
 constexpr char kCollectionPath[] = "/org/freedesktop/secrets/aliases/default";
 constexpr char kItemPath[] = "/org/freedesktop/secrets/collection/fake/1";
-constexpr char kSessionPath[] = "/org/freedesktop/secrets/session/1";
+constexpr char kCopyPath[] = "/org/freedesktop/secrets/collection/other/1";
+constexpr char kOtherSessionPath[] = "/org/freedesktop/secrets/session/other";
 constexpr char kPromptPath[] = "/org/freedesktop/secrets/prompt/1";
 
 constexpr char kInterfaces[] = R"xml(<node>
@@ -59,9 +63,22 @@ GVariant* Paths(std::initializer_list<const char*> paths) {
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("ao"));
     for (const char* path : paths) {
-        g_variant_builder_add(&builder, "o", path);
+        if (path) {
+            g_variant_builder_add(&builder, "o", path);
+        }
     }
     return g_variant_builder_end(&builder);
+}
+
+QByteArray Bytes(GVariant* array) {
+    gsize length = 0;
+    const auto* bytes = static_cast<const char*>(g_variant_get_fixed_array(array, &length, 1));
+    return QByteArray(bytes, static_cast<qsizetype>(length));
+}
+
+GVariant* ByteArray(const QByteArray& bytes) {
+    return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes.constData(),
+                                     static_cast<gsize>(bytes.size()), 1);
 }
 } // namespace
 
@@ -72,6 +89,9 @@ struct FakeSecretService::Impl {
     int promptsShown = 0;
     int promptsDismissed = 0;
     int collectionsCreated = 0;
+    int secretsEncrypted = 0;
+    // The open sessions, by path; a plain one has no transfer.
+    std::map<std::string, std::unique_ptr<SecretTransfer>> sessions;
     std::string promptCaller;        // who waits for the prompt's Completed signal
     std::string promptResultPath;    // what the prompt unlocked
     GMainContext* context = nullptr; // the fake's own thread runs it
@@ -105,6 +125,7 @@ void FakeSecretService::Impl::Register(GMainContext* dispatchTo) {
         {kServicePath, "org.freedesktop.Secret.Service"},
         {kCollectionPath, "org.freedesktop.Secret.Collection"},
         {kItemPath, "org.freedesktop.Secret.Item"},
+        {kCopyPath, "org.freedesktop.Secret.Item"},
         {kPromptPath, "org.freedesktop.Secret.Prompt"}};
     for (const auto& [path, name] : objects) {
         g_dbus_connection_register_object(connection, path,
@@ -114,27 +135,45 @@ void FakeSecretService::Impl::Register(GMainContext* dispatchTo) {
     g_main_context_pop_thread_default(dispatchTo);
 }
 
-void FakeSecretService::Impl::Call(const gchar* sender, const gchar*, const gchar*,
+void FakeSecretService::Impl::Call(const gchar* sender, const gchar* objectPath, const gchar*,
                                    const gchar* method, GVariant* parameters,
                                    GDBusMethodInvocation* invocation) {
     std::lock_guard<std::mutex> lock(mutex);
     const std::string name = method;
     if (name == "OpenSession") {
         const gchar* algorithm = nullptr;
-        g_variant_get(parameters, "(&sv)", &algorithm, nullptr);
-        if (std::string(algorithm) != "plain") {
+        GVariant* input = nullptr;
+        g_variant_get(parameters, "(&sv)", &algorithm, &input);
+        const std::string path =
+            "/org/freedesktop/secrets/session/" + std::to_string(sessions.size() + 1);
+        if (std::string(algorithm) == "plain") {
+            sessions[path] = nullptr;
+            g_dbus_method_invocation_return_value(
+                invocation, g_variant_new("(vo)", g_variant_new_string(""), path.c_str()));
+        } else if (std::string(algorithm) == SecretTransfer::kAlgorithm && !behaviour.plainOnly &&
+                   g_variant_is_of_type(input, G_VARIANT_TYPE_BYTESTRING)) {
+            auto transfer = std::make_unique<SecretTransfer>();
+            if (!transfer->Agree(Bytes(input))) {
+                g_dbus_method_invocation_return_dbus_error(
+                    invocation, "org.freedesktop.DBus.Error.InvalidArgs", "no public value");
+            } else {
+                GVariant* output = ByteArray(transfer->PublicKey());
+                sessions[path] = std::move(transfer);
+                g_dbus_method_invocation_return_value(invocation,
+                                                      g_variant_new("(vo)", output, path.c_str()));
+            }
+        } else {
             g_dbus_method_invocation_return_dbus_error(
-                invocation, "org.freedesktop.DBus.Error.NotSupported", "plain sessions only");
-            return;
+                invocation, "org.freedesktop.DBus.Error.NotSupported", "not this algorithm");
         }
-        g_dbus_method_invocation_return_value(
-            invocation, g_variant_new("(vo)", g_variant_new_string(""), kSessionPath));
+        g_variant_unref(input);
     } else if (name == "SearchItems") {
-        GVariant* found = behaviour.storedSecret ? Paths({kItemPath}) : Paths({});
-        GVariant* none = Paths({});
+        const char* stored = behaviour.storedSecret ? kItemPath : nullptr;
+        const char* copy = behaviour.copyElsewhere ? kCopyPath : nullptr;
         g_dbus_method_invocation_return_value(
-            invocation, behaviour.locked ? g_variant_new("(@ao@ao)", none, found)
-                                         : g_variant_new("(@ao@ao)", found, none));
+            invocation, behaviour.locked
+                            ? g_variant_new("(@ao@ao)", Paths({copy}), Paths({stored}))
+                            : g_variant_new("(@ao@ao)", Paths({copy, stored}), Paths({})));
     } else if (name == "Unlock") {
         const gchar* first = nullptr;
         GVariantIter* objects = nullptr;
@@ -148,7 +187,19 @@ void FakeSecretService::Impl::Call(const gchar* sender, const gchar*, const gcha
         ++promptsShown;
         promptCaller = sender;
         g_dbus_method_invocation_return_value(invocation, nullptr);
-        if (behaviour.promptAnswer) {
+        if (behaviour.leavesDuringPrompt) {
+            GSource* leave = g_idle_source_new();
+            g_source_set_callback(
+                leave,
+                [](gpointer self) -> gboolean {
+                    g_dbus_connection_close(static_cast<Impl*>(self)->connection, nullptr, nullptr,
+                                            nullptr);
+                    return G_SOURCE_REMOVE;
+                },
+                this, nullptr);
+            g_source_attach(leave, context);
+            g_source_unref(leave);
+        } else if (behaviour.promptAnswer) {
             GSource* answer =
                 g_timeout_source_new(static_cast<guint>(behaviour.promptAnswer->count()));
             g_source_set_callback(
@@ -170,14 +221,42 @@ void FakeSecretService::Impl::Call(const gchar* sender, const gchar*, const gcha
         g_dbus_method_invocation_return_value(invocation, nullptr);
         CompletePrompt(true);
     } else if (name == "GetSecrets") {
-        const std::string& secret = behaviour.storedSecret.value_or("");
+        GVariantIter* items = nullptr;
+        const gchar* session = nullptr;
+        g_variant_get(parameters, "(ao&o)", &items, &session);
+        const auto found = sessions.find(session);
+        if (found == sessions.end()) {
+            g_variant_iter_free(items);
+            g_dbus_method_invocation_return_dbus_error(
+                invocation, "org.freedesktop.Secret.Error.NoSession", "no such session");
+            return;
+        }
         GVariantBuilder secrets;
         g_variant_builder_init(&secrets, G_VARIANT_TYPE("a{o(oayays)}"));
-        g_variant_builder_add(
-            &secrets, "{o(o@ay@ays)}", kItemPath, kSessionPath,
-            g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, "", 0, 1),
-            g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, secret.data(), secret.size(), 1),
-            "text/plain");
+        const gchar* item = nullptr;
+        while (g_variant_iter_next(items, "&o", &item)) {
+            std::optional<std::string> secret;
+            if (std::string(item) == kItemPath && !behaviour.locked &&
+                !behaviour.lockedBetweenSearchAndRead) {
+                secret = behaviour.storedSecret;
+            } else if (std::string(item) == kCopyPath) {
+                secret = behaviour.copyElsewhere;
+            }
+            if (!secret) {
+                continue; // locked or gone: left out
+            }
+            SecretTransfer::Sealed sealed{
+                QByteArray(), QByteArray(secret->data(), static_cast<qsizetype>(secret->size()))};
+            if (found->second) {
+                sealed = *found->second->Seal(sealed.value);
+                ++secretsEncrypted;
+            }
+            g_variant_builder_add(&secrets, "{o(o@ay@ays)}", item,
+                                  behaviour.secretForOtherSession ? kOtherSessionPath : session,
+                                  ByteArray(sealed.parameters), ByteArray(sealed.value),
+                                  "text/plain");
+        }
+        g_variant_iter_free(items);
         g_dbus_method_invocation_return_value(
             invocation, g_variant_new("(@a{o(oayays)})", g_variant_builder_end(&secrets)));
     } else if (name == "CreateCollection") {
@@ -188,7 +267,7 @@ void FakeSecretService::Impl::Call(const gchar* sender, const gchar*, const gcha
     } else if (name == "CreateItem") {
         if (behaviour.withoutDefaultCollection) {
             g_dbus_method_invocation_return_dbus_error(
-                invocation, "org.freedesktop.Secret.Error.NoSuchObject", "no such collection");
+                invocation, behaviour.missingCollectionError.c_str(), "no such collection");
             return;
         }
         if (behaviour.locked) {
@@ -197,15 +276,35 @@ void FakeSecretService::Impl::Call(const gchar* sender, const gchar*, const gcha
             return;
         }
         GVariant* secret = g_variant_get_child_value(parameters, 1);
+        GVariant* session = g_variant_get_child_value(secret, 0);
+        GVariant* secretParameters = g_variant_get_child_value(secret, 1);
         GVariant* value = g_variant_get_child_value(secret, 2);
-        gsize length = 0;
-        const auto* bytes = static_cast<const char*>(g_variant_get_fixed_array(value, &length, 1));
-        behaviour.storedSecret = std::string(bytes, length);
+        const auto found = sessions.find(g_variant_get_string(session, nullptr));
+        std::optional<QByteArray> opened;
+        if (found != sessions.end()) {
+            opened = found->second ? found->second->Open(Bytes(secretParameters), Bytes(value))
+                                   : Bytes(value);
+        }
+        if (found != sessions.end() && found->second && opened) {
+            ++secretsEncrypted;
+        }
         g_variant_unref(value);
+        g_variant_unref(secretParameters);
+        g_variant_unref(session);
         g_variant_unref(secret);
+        if (!opened) {
+            g_dbus_method_invocation_return_dbus_error(
+                invocation, "org.freedesktop.DBus.Error.InvalidArgs", "no secret of a session");
+            return;
+        }
+        behaviour.storedSecret = opened->toStdString();
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(oo)", kItemPath, "/"));
     } else if (name == "Delete") {
-        behaviour.storedSecret.reset();
+        if (std::string(objectPath) == kCopyPath) {
+            behaviour.copyElsewhere.reset();
+        } else {
+            behaviour.storedSecret.reset();
+        }
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", "/"));
     } else {
         g_dbus_method_invocation_return_dbus_error(
@@ -310,4 +409,14 @@ int FakeSecretService::promptsDismissed() const {
 int FakeSecretService::collectionsCreated() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return impl_->collectionsCreated;
+}
+
+std::optional<std::string> FakeSecretService::copyElsewhere() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->behaviour.copyElsewhere;
+}
+
+int FakeSecretService::secretsEncrypted() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->secretsEncrypted;
 }

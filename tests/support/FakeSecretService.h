@@ -2,10 +2,11 @@
 
 // A stand-in for the desktop's keyring on the session bus, under a name of its own (point the
 // keyring store at it with SECRET_SERVICE_BUS_NAME). It runs in a thread of its own and answers
-// the few Secret Service calls that storing and fetching one password make, over a plain session.
+// the few Secret Service calls that storing and fetching one password make, over an encrypted
+// session ("dh-ietf1024-sha256-aes128-cbc-pkcs7") or, when it offers no other, a plain one.
 // It can hold its collection locked, so that every use needs the player's prompt, which the player
-// may dismiss; it can lack the default collection until asked to create it; and it can be silent:
-// then it owns its name but never answers at all.
+// may dismiss; it can lack the default collection until asked to create it; it can be silent:
+// then it owns its name but never answers at all; and it can misbehave in the ways below.
 
 #include <chrono>
 #include <memory>
@@ -22,6 +23,16 @@ public:
         std::optional<std::string> storedSecret;
         bool playerDismisses = false; // the prompt ends dismissed, the collection stays locked
         bool withoutDefaultCollection = false;
+        // The error that a store into the missing default collection gets.
+        std::string missingCollectionError = "org.freedesktop.Secret.Error.NoSuchObject";
+        bool plainOnly = false; // offers no encrypted session
+        // The search finds the entry unlocked, but the read comes after it was locked: the
+        // secrets' answer leaves the entry out, as gnome-keyring's does.
+        bool lockedBetweenSearchAndRead = false;
+        bool leavesDuringPrompt = false; // leaves the bus once its prompt shows
+        bool secretForOtherSession = false;
+        // An entry with the same attributes in another, unlocked collection, found first.
+        std::optional<std::string> copyElsewhere;
 
         static Behaviour Silent() {
             Behaviour b;
@@ -48,6 +59,9 @@ public:
     int promptsShown() const;
     int promptsDismissed() const;
     int collectionsCreated() const;
+    std::optional<std::string> copyElsewhere() const;
+    // The secrets that arrived encrypted, and that went out encrypted.
+    int secretsEncrypted() const;
 
     struct Impl;
 
