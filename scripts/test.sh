@@ -8,4 +8,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-scripts/private-session.sh ctest --test-dir build --output-on-failure "$@"
+# The tests run side by side, as many at once as there are cores (a -j among the arguments wins);
+# those that share something say so to ctest (RESOURCE_LOCK). No test waits for ever.
+scripts/private-session.sh ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 "$@"

@@ -17,11 +17,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it, with a newline, once it accepts clients.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp 3>"$work/display" \
+# Xvfb picks a free display number and writes it, with a newline, once it accepts clients. It
+# offers no GLX: the launcher draws with Qt's raster engine, and Xvfb starts seconds sooner
+# without loading the software OpenGL renderer.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp -extension GLX 3>"$work/display" \
     2>"$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 200); do
+# A generous limit: a loaded machine may run several displays and tests at once.
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
     if grep -q . "$work/display" 2>/dev/null && [ "$(tail -c1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; then
         break
     fi
