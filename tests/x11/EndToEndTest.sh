@@ -346,7 +346,7 @@ declare -F "case_$name" >/dev/null || { echo "no such case: $name" >&2; exit 2; 
 # A private session and a display of the case's own, unless this is the run inside them.
 if [ "${END_TO_END_CASE:-}" != "$name" ]; then
     exec env END_TO_END_CASE="$name" "$scripts/private-session.sh" \
-        "$scripts/with-xvfb.sh" 1024x768 "$self" "$launcher" "$name"
+        "$scripts/with-xvfb.sh" --no-glx 1024x768 "$self" "$launcher" "$name"
 fi
 
 work=$(mktemp -d)

@@ -14,7 +14,7 @@ if [ "${1:-}" != "--on-display" ]; then
         1920x1080) x=840 y=457 ;;
         *) echo "no such screen: $screen" >&2; exit 2 ;;
     esac
-    exec "$here/../../scripts/with-xvfb.sh" "$screen" "$here/$(basename "$0")" --on-display \
+    exec "$here/../../scripts/with-xvfb.sh" --no-glx "$screen" "$here/$(basename "$0")" --on-display \
         "$launcher" "$x" "$y"
 fi
 launcher=$2
