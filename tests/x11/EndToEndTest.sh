@@ -217,10 +217,11 @@ case_servers_then_close() {
     still_running
     expect_file "$DEFAULTS"
     expect_eq "launcher.ini untouched" 2001 "$(date -r "$game/launcher.ini" +%Y)"
+    type_into "${PLAYERS_EDIT[@]}" "12"
     click "${CLOSE_BUTTON[@]}"
     wait_exit
     expect_eq "exit code" 0 "$exit_code"
-    expect_file $'2\r\n1\r\n2\r\n16\r\nFriday Arena; rm -rf ~\r\n\r\n'
+    expect_file $'2\r\n1\r\n2\r\n12\r\nFriday Arena; rm -rf ~\r\n\r\n'
     expect_eq "keyring" 's3cret $(pw)' "$(keyring_password)"
 }
 
