@@ -110,8 +110,10 @@ find_window() {
 # The ids of the launcher's visible 240 by 165 windows, if any.
 visible_main_windows() { windows_of_kind main || true; }
 
+# The X server takes the move and the click in order, so the click lands where the pointer went.
+# (mousemove --sync would stall for seconds when the pointer is already there.)
 click() {
-    xdo mousemove --sync --window "$main" "$1" "$2" click 1
+    xdo mousemove --window "$main" "$1" "$2" click 1
 }
 
 type_into() { # x y text: replaces the text of an edit field
