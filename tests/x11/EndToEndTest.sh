@@ -34,14 +34,21 @@ readonly LIMIT=30
 
 fail() {
     echo "FAIL ($name): $*" >&2
+    if [ -n "$pid" ]; then
+        if kill -0 "$pid" 2>/dev/null; then echo "the launcher runs" >&2; else echo "the launcher has ended" >&2; fi
+    fi
+    if [ -s "${work:-}/stderr" ]; then
+        echo "the launcher said:" >&2
+        cat "$work/stderr" >&2
+    fi
     exit 1
 }
 
 pid=
 work=
 cleanup() {
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-    [ -n "$work" ] && [ -z "${KEEP_WORK:-}" ] && rm -rf "$work"
+    if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
+    if [ -n "$work" ] && [ -z "${KEEP_WORK:-}" ]; then rm -rf "$work"; fi
 }
 
 # xdotool, which some commands make wait for the X server (--sync), given up after the limit.
