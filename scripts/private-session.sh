@@ -43,7 +43,8 @@ keyring_ready() {
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
     grep -q 'boolean true'
 }
-for _ in $(seq 100); do
+deadline=$((SECONDS + 30)) # generous: a loaded machine may start several sessions at once
+while [ "$SECONDS" -lt "$deadline" ]; do
   keyring_ready && break
   kill -0 "$keyring" 2>/dev/null || break
   sleep 0.1

@@ -14,13 +14,17 @@ status=0
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DQUORBEL_WERROR=ON >/dev/null
 cmake --build build -j"$(nproc)"
-scripts/private-session.sh ctest --test-dir build --output-on-failure "$@" || status=$?
+# The tests run side by side, as many at once as there are cores (a -j among the arguments wins);
+# those that share something say so to ctest (RESOURCE_LOCK). No test waits for ever.
+scripts/private-session.sh ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 \
+    "$@" || status=$?
 
 echo "== Windows launcher (mingw-w64, tests under Wine)"
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DQUORBEL_WERROR=ON >/dev/null
 cmake --build build-windows -j"$(nproc)"
 scripts/private-session.sh scripts/with-xvfb.sh 1024x768 \
-    scripts/wine-session.sh ctest --test-dir build-windows --output-on-failure "$@" || status=$?
+    scripts/wine-session.sh ctest --test-dir build-windows --output-on-failure --timeout 600 "$@" ||
+    status=$?
 
 exit "$status"

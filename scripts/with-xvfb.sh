@@ -2,7 +2,14 @@
 # Runs a command on a private Xvfb display with one screen of the given size at 96 dots per
 # inch, and stops the display afterwards. For example:
 #   scripts/with-xvfb.sh 1024x768 xwininfo -root
+# With --no-glx first the display offers no OpenGL (GLX): it then starts a second or more sooner,
+# without loading the software renderer, which the tests use since the launcher draws without it.
 set -euo pipefail
+extensions=()
+if [ "${1:-}" = --no-glx ]; then
+    extensions=(-extension GLX)
+    shift
+fi
 size=$1
 shift
 
@@ -18,10 +25,12 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display number and writes it, with a newline, once it accepts clients.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp 3>"$work/display" \
+Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp "${extensions[@]}" 3>"$work/display" \
     2>"$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 200); do
+# A generous limit: a loaded machine may run several displays and tests at once.
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
     if grep -q . "$work/display" 2>/dev/null && [ "$(tail -c1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; then
         break
     fi

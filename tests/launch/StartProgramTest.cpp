@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -50,12 +49,16 @@ TEST_F(StartProgramTest, ProgramReceivesTheSplitArgumentsInItsOwnSession) {
     }
 }
 
+// The first server still runs when the second starts: each start is a process of its own, and
+// starting does not wait for the program to end.
 TEST_F(StartProgramTest, TwoStartsStartTwoProcesses) {
-    StandInGame game(folder.path(), 0.3);
+    StandInGame game(folder.path(), StandInGame::Ending::WhenReleased);
     StartProgram(ServerCommandLine(LaunchSettings{}));
     StartProgram(ServerCommandLine(LaunchSettings{}));
     ASSERT_TRUE(game.WaitForStarts(2));
-    EXPECT_EQ(game.Starts().size(), 2u);
+    EXPECT_EQ(game.Ends(), 0u);
+    game.Release();
+    EXPECT_TRUE(game.WaitForEnds(2));
 }
 
 TEST_F(StartProgramTest, ShellCharactersArriveAsPlainText) {
@@ -78,8 +81,9 @@ TEST_F(StartProgramTest, LeavesNoZombieBehind) {
     EXPECT_TRUE(NoChildLeft());
 }
 
+// The program is held running until its starter has ended, then runs on to its own end.
 TEST_F(StartProgramTest, ProgramOutlivesItsStarter) {
-    StandInGame game(folder.path(), 0.5);
+    StandInGame game(folder.path(), StandInGame::Ending::WhenReleased);
     const pid_t starter = ::fork();
     ASSERT_GE(starter, 0);
     if (starter == 0) {
@@ -88,8 +92,9 @@ TEST_F(StartProgramTest, ProgramOutlivesItsStarter) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(starter, &status, 0), starter);
-    ASSERT_TRUE(game.Starts().empty()) << "the program should still be running";
-    EXPECT_TRUE(game.WaitForStarts(1));
+    ASSERT_TRUE(game.WaitForStarts(1));
+    game.Release();
+    EXPECT_TRUE(game.WaitForEnds(1)) << "the program ended with its starter";
 }
 
 // Sets or, for no value, unsets an environment variable until the end of the scope.

@@ -1,25 +1,22 @@
 #!/usr/bin/env bash
-# End-to-end runs of the real launcher program as a player meets it, each case on a 1024 by 768
-# Xvfb of its own and in a temporary game folder whose stand-in bin/quorbel.exe records every
-# start, worked with xdotool key presses and clicks. The test command runs it in a private D-Bus
-# session with a throwaway keyring.
+# End-to-end runs of the real launcher program as a player meets it, worked with xdotool key
+# presses and clicks. Each case runs alone: in a private session of its own (its own home, session
+# bus and keyring, scripts/private-session.sh), on a 1024 by 768 Xvfb of its own and in a temporary
+# game folder whose stand-in bin/quorbel.exe records every start. So the cases can run side by
+# side, and each is a test of its own in ctest (EndToEnd.<case>).
 #
-#   EndToEndTest.sh LAUNCHER [BUILD_DIR]     runs every case
-#   KEEP_WORK=1 ...                            keeps each case's game folder for a look
+#   EndToEndTest.sh LAUNCHER CASE        runs one case, for instance typical_run
+#   EndToEndTest.sh LAUNCHER             runs every case, one after the other
+#   EndToEndTest.sh --unlisted CASE...   names the cases missing from the given list
+#   KEEP_WORK=1 ...                      keeps the case's game folder for a look
 #
-# The cases are the functions case_* below.
+# A case is a function case_<name> below. To add one, write the function and add <name> to the
+# list of end-to-end cases in tests/CMakeLists.txt (the test EndToEnd.cases_listed fails while a
+# case is missing there).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-
-mode=all
-if [ "${1:-}" = "--case" ]; then
-    mode=case
-    name=$2
-    launcher=$(realpath "$3")
-else
-    launcher=$(realpath "$1")
-    name=all
-fi
+scripts=$here/../../scripts
+self=$here/$(basename "$0")
 
 # Window coordinates of the controls that the cases work.
 readonly START_BUTTON=(177 136)  # "Start the game", and "Start the server" on the other page
@@ -32,17 +29,39 @@ readonly WINDOWED_RADIO=(40 107)
 
 readonly DEFAULTS=$'2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
 
+# How long any one wait of a case may take: generous, for a loaded machine.
+readonly LIMIT=30
+
 fail() {
     echo "FAIL ($name): $*" >&2
+    if [ -n "$pid" ]; then
+        if kill -0 "$pid" 2>/dev/null; then echo "the launcher runs" >&2; else echo "the launcher has ended" >&2; fi
+    fi
+    if [ -s "${work:-}/stderr" ]; then
+        echo "the launcher said:" >&2
+        cat "$work/stderr" >&2
+    fi
     exit 1
 }
 
 pid=
 work=
 cleanup() {
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-    secret-tool clear service "$KEYRING_SERVICE" key "$KEYRING_KEY" 2>/dev/null || true
-    [ -n "$work" ] && [ -z "${KEEP_WORK:-}" ] && rm -rf "$work"
+    if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
+    if [ -n "$work" ] && [ -z "${KEEP_WORK:-}" ]; then rm -rf "$work"; fi
+}
+
+# xdotool, which some commands make wait for the X server (--sync), given up after the limit.
+xdo() { timeout "$LIMIT" xdotool "$@"; }
+
+# Runs a command until it succeeds; the case fails with the message after the limit.
+wait_for() { # message command...
+    local message=$1 deadline=$((SECONDS + LIMIT))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$message"
+        sleep 0.05
+    done
 }
 
 # The keyring entry of the server password.
@@ -70,58 +89,62 @@ start_launcher() {
     pid=$!
 }
 
-# Prints the id of the launcher's visible window of the given size class: "main" for the
-# 240 by 165 window, "box" for any other; waits up to 10 s for it.
+# Prints the ids of the launcher's visible windows of the given size class: "main" for the
+# 240 by 165 window, "box" for any other; fails when there is none.
+windows_of_kind() {
+    local kind=$1 w geometry found=1
+    for w in $(xdo search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+        geometry=$(xdo getwindowgeometry "$w" 2>/dev/null | awk '/Geometry/ {print $2}')
+        if { [ "$kind" = main ] && [ "$geometry" = 240x165 ]; } ||
+            { [ "$kind" = box ] && [ -n "$geometry" ] && [ "$geometry" != 240x165 ]; }; then
+            echo "$w"
+            found=0
+        fi
+    done
+    return "$found"
+}
+
+# Prints the id of the launcher's visible window of the given size class, once there is one.
 find_window() {
-    local kind=$1 w geometry
-    for _ in $(seq 200); do
-        for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-            geometry=$(xdotool getwindowgeometry "$w" | awk '/Geometry/ {print $2}')
-            if [ "$kind" = main ] && [ "$geometry" = 240x165 ]; then echo "$w"; return; fi
-            if [ "$kind" = box ] && [ "$geometry" != 240x165 ]; then echo "$w"; return; fi
-        done
+    local kind=$1 deadline=$((SECONDS + LIMIT)) found
+    until found=$(windows_of_kind "$kind"); do
+        [ "$SECONDS" -lt "$deadline" ] || fail "no $kind window appeared"
         sleep 0.05
     done
-    fail "no $kind window appeared"
+    head -n1 <<<"$found"
 }
 
 # The ids of the launcher's visible 240 by 165 windows, if any.
-visible_main_windows() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-        if xdotool getwindowgeometry "$w" | grep -q 'Geometry: 240x165'; then echo "$w"; fi
-    done
-}
+visible_main_windows() { windows_of_kind main || true; }
 
+# The X server takes the move and the click in order, so the click lands where the pointer went.
+# (mousemove --sync would stall for seconds when the pointer is already there.)
 click() {
-    xdotool mousemove --sync --window "$main" "$1" "$2" click 1
+    xdo mousemove --window "$main" "$1" "$2" click 1
 }
 
 type_into() { # x y text: replaces the text of an edit field
     click "$1" "$2"
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 5 -- "$3"
+    xdo key --clearmodifiers ctrl+a
+    xdo type --delay 5 -- "$3"
 }
 
 # Keyboard focus to a window, as a window manager gives it to the window that opens.
-focus() { xdotool windowfocus --sync "$1"; }
+focus() { xdo windowfocus --sync "$1"; }
+
+launcher_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Waits until the launcher has ended and sets exit_code to its exit code.
 wait_exit() {
-    for _ in $(seq 200); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            exit_code=0
-            wait "$pid" || exit_code=$?
-            pid=
-            return
-        fi
-        sleep 0.05
-    done
-    fail "the launcher did not end"
+    wait_for "the launcher did not end" launcher_ended
+    exit_code=0
+    wait "$pid" || exit_code=$?
+    pid=
 }
 
+# The launcher has not ended by itself. The cases then work it further and see the effect in
+# launcher.ini, which shows that it stayed open rather than ending a moment later.
 still_running() {
-    sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "the launcher ended"
 }
 
@@ -134,12 +157,14 @@ starts() {
     return 0
 }
 
+has_starts() { [ "$(starts | wc -l)" -ge "$1" ]; }
+
 wait_starts() {
-    for _ in $(seq 200); do
-        [ "$(starts | wc -l)" -ge "$1" ] && return
+    local deadline=$((SECONDS + LIMIT))
+    until has_starts "$1"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "expected $1 starts, got: $(starts)"
         sleep 0.05
     done
-    fail "expected $1 starts, got: $(starts)"
 }
 
 expect_eq() { # what expected actual
@@ -159,7 +184,7 @@ expect_file() { # expected bytes of launcher.ini
 enter_starts_game() { # arguments, file bytes
     main=$(find_window main)
     focus "$main"
-    xdotool key Return
+    xdo key Return
     wait_exit
     expect_eq "exit code" 0 "$exit_code"
     wait_starts 1
@@ -201,10 +226,11 @@ case_servers_then_close() {
     still_running
     expect_file "$DEFAULTS"
     expect_eq "launcher.ini untouched" 2001 "$(date -r "$game/launcher.ini" +%Y)"
+    type_into "${PLAYERS_EDIT[@]}" "12"
     click "${CLOSE_BUTTON[@]}"
     wait_exit
     expect_eq "exit code" 0 "$exit_code"
-    expect_file $'2\r\n1\r\n2\r\n16\r\nFriday Arena; rm -rf ~\r\n\r\n'
+    expect_file $'2\r\n1\r\n2\r\n12\r\nFriday Arena; rm -rf ~\r\n\r\n'
     expect_eq "keyring" 's3cret $(pw)' "$(keyring_password)"
 }
 
@@ -219,12 +245,12 @@ case_read_only_file() {
     click "${CLOSE_BUTTON[@]}"
     local box
     box=$(find_window box)
-    expect_eq "box caption" "Quorbel" "$(xdotool getwindowname "$box")"
+    expect_eq "box caption" "Quorbel" "$(xdo getwindowname "$box")"
     still_running
     expect_file "$DEFAULTS"
     expect_eq "keyring after the failed save" "kept pw" "$(keyring_password)"
     focus "$box"
-    xdotool key Return
+    xdo key Return
     chmod 644 "$game/launcher.ini"
     focus "$main"
     click "${CLOSE_BUTTON[@]}"
@@ -238,10 +264,10 @@ case_bad_number_before_window() {
     start_launcher
     local box
     box=$(find_window box)
-    expect_eq "box caption" "Quorbel" "$(xdotool getwindowname "$box")"
+    expect_eq "box caption" "Quorbel" "$(xdo getwindowname "$box")"
     expect_eq "main window shown before OK" "" "$(visible_main_windows)"
     focus "$box"
-    xdotool key Return
+    xdo key Return
     enter_starts_game "-w1152|-h864|-f2" $'3\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
 }
 
@@ -250,19 +276,20 @@ case_missing_program() {
     start_launcher
     main=$(find_window main)
     focus "$main"
-    xdotool key Return
+    xdo key Return
     local box
     box=$(find_window box)
-    expect_eq "box caption" "Quorbel" "$(xdotool getwindowname "$box")"
+    expect_eq "box caption" "Quorbel" "$(xdo getwindowname "$box")"
     still_running
     [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written"
     focus "$box"
-    xdotool key Return
+    xdo key Return
     focus "$main"
+    click "${WINDOWED_RADIO[@]}"
     click "${CLOSE_BUTTON[@]}"
     wait_exit
     expect_eq "exit code" 0 "$exit_code"
-    expect_file "$DEFAULTS"
+    expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
 }
 
 # The end of the desktop session ends the launcher at once, with nothing saved.
@@ -296,24 +323,40 @@ case_window_manager_close_saves() {
     expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
 }
 
-if [ "$mode" = all ]; then
-    failures=0
-    # Without a display the launcher says why and ends with 1.
-    status=0
-    reason=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
+# Without a display the launcher says why and ends with 1.
+case_no_display() {
+    local status=0 reason
+    reason=$(cd "$game" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
         "$launcher" 2>&1 >/dev/null) || status=$?
-    if [ "$status" = 1 ] && grep -q 'display' <<<"$reason"; then
-        echo "PASS (no_display)"
-    else
-        echo "FAIL (no_display): exit code $status, said: $reason"
-        failures=1
-    fi
-    for name in $(declare -F | sed -n 's/^declare -f case_//p'); do
-        "$here/../../scripts/with-xvfb.sh" 1024x768 "$0" --case "$name" "$launcher" ||
-            failures=$((failures + 1))
+    expect_eq "exit code" 1 "$status"
+    grep -q 'display' <<<"$reason" || fail "it did not say why: $reason"
+}
+
+cases() { declare -F | sed -n 's/^declare -f case_//p'; }
+
+if [ "${1:-}" = --unlisted ]; then
+    shift
+    unlisted=$(cases | grep -vxF -f <(printf '%s\n' "$@") || true)
+    [ -z "$unlisted" ] || { echo "cases missing from the list:" $unlisted; exit 1; }
+    exit 0
+fi
+
+launcher=$(realpath "$1")
+name=${2:-}
+if [ -z "$name" ]; then
+    failures=0
+    for name in $(cases); do
+        "$self" "$launcher" "$name" || failures=$((failures + 1))
     done
     echo "end-to-end cases failed: $failures"
     exit "$failures"
+fi
+declare -F "case_$name" >/dev/null || { echo "no such case: $name" >&2; exit 2; }
+
+# A private session and a display of the case's own, unless this is the run inside them.
+if [ "${END_TO_END_CASE:-}" != "$name" ]; then
+    exec env END_TO_END_CASE="$name" "$scripts/private-session.sh" \
+        "$scripts/with-xvfb.sh" --no-glx 1024x768 "$self" "$launcher" "$name"
 fi
 
 work=$(mktemp -d)

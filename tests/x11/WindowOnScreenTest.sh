@@ -2,24 +2,20 @@
 # The real launcher under Xvfb: on screens of 1024 by 768 and 1920 by 1080 its window lies
 # centred (top-left at 392, 301 and 840, 457), measures 240 by 165, has no frame or border, and
 # is a normal top-level window titled "Quorbel" with an icon, as a task bar shows it.
-# Usage: WindowOnScreenTest.sh path/to/quorbel-launcher
+#   WindowOnScreenTest.sh LAUNCHER SCREEN      SCREEN is 1024x768 or 1920x1080
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-with_xvfb="$here/../../scripts/with-xvfb.sh"
 
 if [ "${1:-}" != "--on-display" ]; then
     launcher=$(realpath "$1")
-    failures=0
-    for screen in "1024x768 392 301" "1920x1080 840 457"; do
-        read -r size x y <<<"$screen"
-        if "$with_xvfb" "$size" "$0" --on-display "$launcher" "$x" "$y"; then
-            echo "PASS $size: window at $x,$y"
-        else
-            echo "FAIL $size"
-            failures=$((failures + 1))
-        fi
-    done
-    exit "$failures"
+    screen=$2
+    case $screen in # where the window's top-left corner belongs
+        1024x768) x=392 y=301 ;;
+        1920x1080) x=840 y=457 ;;
+        *) echo "no such screen: $screen" >&2; exit 2 ;;
+    esac
+    exec "$here/../../scripts/with-xvfb.sh" --no-glx "$screen" "$here/$(basename "$0")" --on-display \
+        "$launcher" "$x" "$y"
 fi
 launcher=$2
 want_x=$3
@@ -39,7 +35,7 @@ trap cleanup EXIT
 (cd "$sandbox" && HOME="$sandbox" XDG_RUNTIME_DIR="$sandbox" exec "$launcher") &
 pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorbel$' | head -n1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quorbel$' | head -n1)
 [ -n "$window" ] || { echo "no window titled Quorbel"; exit 1; }
 
 failed=0
