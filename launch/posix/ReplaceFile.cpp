@@ -1,5 +1,7 @@
 #include "launch/ReplaceFile.h"
 
+#include "launch/NewFileName.h"
+
 #include "launch/posix/FileDescriptor.h"
 #include "launch/posix/FileLock.h"
 #include "launch/posix/SystemFileError.h"
@@ -10,7 +12,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -135,34 +136,14 @@ fs::path FollowSymbolicLinks(const fs::path& name) {
     ThrowSystemError(ELOOP);
 }
 
-constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t kTailLength = 8;
-
-// The start of the names of new files beside `target`: ".<name>."; a random tail follows.
-std::string NewFilePrefix(const fs::path& target) {
-    return "." + target.filename().string() + ".";
-}
-
-bool IsNewFileName(const std::string& entry, const std::string& prefix) {
-    return entry.size() == prefix.size() + kTailLength &&
-           entry.compare(0, prefix.size(), prefix) == 0 &&
-           entry.find_first_not_of(kLetters, prefix.size()) == std::string::npos;
-}
-
 // A new file beside `target`, named after it with a random tail; it is removed again unless
 // Keep() is called. It is locked (flock) while it is open, so that SweepLeftovers can tell it
 // from what a crashed save left.
 class NewFileBeside {
 public:
     explicit NewFileBeside(const fs::path& target) {
-        std::random_device random;
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string tail(kTailLength, '\0');
-            for (auto& c : tail) {
-                c = kLetters[pick(random)];
-            }
-            path_ = target.parent_path() / (NewFilePrefix(target) + tail);
+            path_ = target.parent_path() / NewFileName(target.filename().string());
             file_ = FileDescriptor(
                 ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
             if (file_ || errno != EEXIST) {
@@ -205,11 +186,11 @@ void SweepLeftovers(const fs::path& target) {
         return;
     }
     const int folderFd = ::dirfd(listing);
-    const std::string prefix = NewFilePrefix(target);
+    const std::string fileName = target.filename().string();
     while (const dirent* entry = ::readdir(listing)) {
         const std::string name = entry->d_name;
         struct stat named {};
-        if (!IsNewFileName(name, prefix) ||
+        if (!IsNewFileName(name, fileName) ||
             ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) < 0 ||
             !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) {
             continue;

@@ -7,21 +7,19 @@
 
 #include "launch/ReplaceFile.h"
 
+#include "launch/NewFileName.h"
 #include "launch/windows/Handle.h"
 #include "launch/windows/SystemFileError.h"
 
 #include "launch/windows/WindowsApi.h"
 
 #include <algorithm>
-#include <random>
 
 namespace {
 // The attributes that a replacement takes over from the file it replaces.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 // New files are named ".<name>." and eight letters or digits, beside the file they replace.
-constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t kTailLength = 8;
 
 [[noreturn]] void ThrowLastError(DWORD error = GetLastError()) {
     throw SystemFileError(error);
@@ -87,21 +85,14 @@ std::string FolderOf(const std::string& name) {
     return separator == std::string::npos ? std::string() : name.substr(0, separator + 1);
 }
 
-// The start of the names of new files beside `name`: the folder, then ".<file name>.".
-std::string NewFilePrefix(const std::string& name) {
-    const std::string folder = FolderOf(name);
-    return folder + "." + name.substr(folder.size()) + ".";
-}
-
 // Removes what saves that crashed left beside `name`: files named as NewFileBeside names them.
 // One that a running save is writing is open without sharing and stays; so does anything that
 // is not a plain file.
 void SweepLeftovers(const std::string& name) {
-    const std::string prefix = NewFilePrefix(name);
     const std::string folder = FolderOf(name);
-    const std::string filePrefix = prefix.substr(folder.size());
+    const std::string fileName = name.substr(folder.size());
     WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((prefix + "*").c_str(), &found);
+    const HANDLE search = FindFirstFileA((folder + "." + fileName + ".*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         return;
     }
@@ -110,9 +101,7 @@ void SweepLeftovers(const std::string& name) {
         // The search also matches short 8.3 names; only the entry's own name counts.
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
                                        FILE_ATTRIBUTE_READONLY)) == 0 &&
-            entry.size() == filePrefix.size() + kTailLength &&
-            entry.compare(0, filePrefix.size(), filePrefix) == 0 &&
-            entry.find_first_not_of(kLetters, filePrefix.size()) == std::string::npos) {
+            IsNewFileName(entry, fileName)) {
             DeleteFileA((folder + entry).c_str());
         }
     } while (FindNextFileA(search, &found));
@@ -124,14 +113,9 @@ void SweepLeftovers(const std::string& name) {
 class NewFileBeside {
 public:
     NewFileBeside(const std::string& name, DWORD attributes) {
-        std::random_device random;
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+        const std::string folder = FolderOf(name);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string tail(kTailLength, '\0');
-            for (auto& c : tail) {
-                c = kLetters[pick(random)];
-            }
-            path_ = NewFilePrefix(name) + tail;
+            path_ = folder + NewFileName(name.substr(folder.size()));
             file_ = Handle(CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        attributes, nullptr));
             if (file_) {
