@@ -1,0 +1,63 @@
+#include "launch/windows/CredentialPasswordStore.h"
+
+#include "launch/PasswordStoreError.h"
+#include "launch/windows/SystemMessage.h"
+
+#include <windows.h>
+
+#include <wincred.h>
+
+namespace {
+[[noreturn]] void ThrowStoreError(const char* what, DWORD error) {
+    throw PasswordStoreError(std::string("The server password could not be ") + what +
+                             " the Windows Credential Manager: " + SystemMessage(error) + ".");
+}
+} // namespace
+
+void CredentialPasswordStore::Store(const std::string& password) {
+    if (password.empty()) {
+        if (fetchFailed_) {
+            return;
+        }
+        if (!CredDeleteW(kTargetName, CRED_TYPE_GENERIC, 0)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_NOT_FOUND) {
+                ThrowStoreError("removed from", error);
+            }
+        }
+        return;
+    }
+    if (password.size() > CRED_MAX_CREDENTIAL_BLOB_SIZE) {
+        throw PasswordStoreError("The server password could not be saved in the Windows "
+                                 "Credential Manager: it is longer than " +
+                                 std::to_string(CRED_MAX_CREDENTIAL_BLOB_SIZE) + " bytes.");
+    }
+    CREDENTIALW credential{};
+    credential.Type = CRED_TYPE_GENERIC;
+    credential.TargetName = const_cast<wchar_t*>(kTargetName);
+    credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
+    credential.CredentialBlobSize = static_cast<DWORD>(password.size());
+    credential.CredentialBlob = reinterpret_cast<BYTE*>(const_cast<char*>(password.data()));
+    if (!CredWriteW(&credential, 0)) {
+        ThrowStoreError("saved in", GetLastError());
+    }
+    fetchFailed_ = false;
+}
+
+std::string CredentialPasswordStore::Fetch() {
+    PCREDENTIALW credential = nullptr;
+    if (!CredReadW(kTargetName, CRED_TYPE_GENERIC, 0, &credential)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_NOT_FOUND) {
+            fetchFailed_ = false;
+            return {};
+        }
+        fetchFailed_ = true;
+        ThrowStoreError("read from", error);
+    }
+    std::string password(reinterpret_cast<const char*>(credential->CredentialBlob),
+                         credential->CredentialBlobSize);
+    CredFree(credential);
+    fetchFailed_ = false;
+    return password;
+}

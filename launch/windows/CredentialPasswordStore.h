@@ -1,0 +1,27 @@
+#pragma once
+
+#include "launch/PasswordStore.h"
+
+#include <string>
+
+// The server password in the Windows Credential Manager: one generic credential of the current
+// user, target name "Quorbel Launcher/server password", persisted on this computer, with the
+// password's bytes as its secret. There is no fallback: where the Credential Manager refuses, the
+// password is kept nowhere.
+//
+// A fetch that failed remembers so: storing the empty password after it leaves the credential
+// alone, since the player was never shown the password that it would remove.
+class CredentialPasswordStore : public PasswordStore {
+public:
+    static constexpr wchar_t kTargetName[] = L"Quorbel Launcher/server password";
+
+    // Replaces the credential; the empty text deletes it. Throws PasswordStoreError.
+    void Store(const std::string& password) override;
+
+    // The credential's bytes; empty when there is none. Throws PasswordStoreError when the
+    // Credential Manager cannot be read.
+    std::string Fetch() override;
+
+private:
+    bool fetchFailed_ = false;
+};

@@ -1,0 +1,47 @@
+#include "launch/ReadWholeFile.h"
+
+#include "launch/windows/Handle.h"
+#include "launch/windows/SystemFileError.h"
+
+#include <windows.h>
+
+std::optional<std::string> ReadWholeFile(const std::string& name) {
+    // Others may read the file while it is open, not write it.
+    Handle file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return std::nullopt;
+        }
+        // A folder cannot be opened as a file (5); a folder of that name counts as no file.
+        const DWORD attributes = GetFileAttributesA(name.c_str());
+        if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return std::nullopt;
+        }
+        throw SystemFileError(error);
+    }
+    // Only a file on a disk is read: a device (NUL, CON, COM1) or a pipe might never end.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        throw SystemFileError(ERROR_ACCESS_DENIED);
+    }
+
+    std::string bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
+        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    }
+    char block[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), block, sizeof block, &got, nullptr)) {
+            throw SystemFileError();
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(block, got);
+    }
+    return bytes;
+}

@@ -1,0 +1,26 @@
+#include "launch/StartProgram.h"
+
+#include "launch/CommandLineSplit.h"
+#include "launch/Exception.h"
+#include "launch/windows/SystemMessage.h"
+
+#include <windows.h>
+
+void StartProgram(const std::string& commandLine) {
+    // The line goes to the system unchanged: the program splits it itself, as after WinExec.
+    std::string line = commandLine; // CreateProcessA may write into its copy
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        const DWORD error = GetLastError();
+        const std::vector<std::string> arguments = SplitCommandLine(commandLine);
+        const std::string program = arguments.empty() ? commandLine : arguments.front();
+        throw Exception("Cannot start " + program + ": " + SystemMessage(error));
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
