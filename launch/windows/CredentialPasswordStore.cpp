@@ -19,7 +19,7 @@ void CredentialPasswordStore::Store(const std::string& password) {
         if (fetchFailed_) {
             return;
         }
-        if (!CredDeleteW(kTargetName, CRED_TYPE_GENERIC, 0)) {
+        if (!CredDeleteW(targetName_.c_str(), CRED_TYPE_GENERIC, 0)) {
             const DWORD error = GetLastError();
             if (error != ERROR_NOT_FOUND) {
                 ThrowStoreError("removed from", error);
@@ -34,7 +34,7 @@ void CredentialPasswordStore::Store(const std::string& password) {
     }
     CREDENTIALW credential{};
     credential.Type = CRED_TYPE_GENERIC;
-    credential.TargetName = const_cast<wchar_t*>(kTargetName);
+    credential.TargetName = const_cast<wchar_t*>(targetName_.c_str());
     credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
     credential.CredentialBlobSize = static_cast<DWORD>(password.size());
     credential.CredentialBlob = reinterpret_cast<BYTE*>(const_cast<char*>(password.data()));
@@ -46,7 +46,7 @@ void CredentialPasswordStore::Store(const std::string& password) {
 
 std::string CredentialPasswordStore::Fetch() {
     PCREDENTIALW credential = nullptr;
-    if (!CredReadW(kTargetName, CRED_TYPE_GENERIC, 0, &credential)) {
+    if (!CredReadW(targetName_.c_str(), CRED_TYPE_GENERIC, 0, &credential)) {
         const DWORD error = GetLastError();
         if (error == ERROR_NOT_FOUND) {
             fetchFailed_ = false;

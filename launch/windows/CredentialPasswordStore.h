@@ -3,6 +3,7 @@
 #include "launch/PasswordStore.h"
 
 #include <string>
+#include <utility>
 
 // The server password in the Windows Credential Manager: one generic credential of the current
 // user, target name "Quorbel Launcher/server password", persisted on this computer, with the
@@ -15,6 +16,10 @@ class CredentialPasswordStore : public PasswordStore {
 public:
     static constexpr wchar_t kTargetName[] = L"Quorbel Launcher/server password";
 
+    // Tests give a target name of their own, so that they never touch the player's password.
+    explicit CredentialPasswordStore(std::wstring targetName = kTargetName)
+        : targetName_(std::move(targetName)) {}
+
     // Replaces the credential; the empty text deletes it. Throws PasswordStoreError.
     void Store(const std::string& password) override;
 
@@ -23,5 +28,6 @@ public:
     std::string Fetch() override;
 
 private:
+    std::wstring targetName_;
     bool fetchFailed_ = false;
 };

@@ -1,6 +1,7 @@
-// A stand-in for the Windows game bin/quorbel.exe: each start records its process id, its current
-// folder, its whole command line (GetCommandLineW) and the arguments that CommandLineToArgvW
-// parses from it, then exits at once.
+// A stand-in for the Windows game bin/quorbel.exe: each start records its process id, the show
+// state that its starter asked for (STARTUPINFO's wShowWindow, -1 when none), its current folder,
+// its whole command line (GetCommandLineW) and the arguments that CommandLineToArgvW parses from
+// it, then exits at once.
 //
 // The record goes to the folder that the environment variable QUORBEL_STANDIN_RECORDS names, or
 // else to the folder "starts" beside the program. It is one file per start, "<time>-<pid>.start":
@@ -56,6 +57,10 @@ bool WriteWhole(const std::wstring& name, const std::string& bytes) {
 
 int main() {
     std::string record = std::to_string(GetCurrentProcessId()) + '\0';
+    STARTUPINFOW startup{};
+    GetStartupInfoW(&startup);
+    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : -1;
+    record += std::to_string(show) + '\0';
     wchar_t currentFolder[32768];
     const DWORD folderLength = GetCurrentDirectoryW(32768, currentFolder);
     record += Utf8(folderLength > 0 && folderLength < 32768 ? currentFolder : L"") + '\0';

@@ -1,0 +1,185 @@
+// launcher.ini on Windows: share modes, the read-only attribute, a folder of that name, devices,
+// ANSI bytes, and the new file of an interrupted save.
+
+#include "launch/SettingsFile.h"
+
+#include "Files.h"
+#include "MemoryPasswordStore.h"
+#include "SettingsComparison.h"
+#include "TemporaryDirectory.h"
+#include "launch/EInOutError.h"
+#include "launch/ReadWholeFile.h"
+#include "launch/ReplaceFile.h"
+#include "launch/windows/Handle.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kOldFile = "5\r\n0\r\n3\r\n8\r\nOld Server\r\n\r\n";
+const LaunchSettings kNewSettings = [] {
+    LaunchSettings s;
+    s.serverName = "New Server";
+    s.serverPassword = "new password";
+    return s;
+}();
+const std::string kNewFile = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
+
+// The error number of a call, 0 when it succeeds; anything else than EInOutError escapes.
+template <typename Call> int ErrorCodeOf(Call call) {
+    try {
+        call();
+    } catch (const EInOutError& error) {
+        return error.errorCode();
+    }
+    return 0;
+}
+
+class WindowsSettingsFileTest : public testing::Test {
+protected:
+    void SetUp() override { folder.WorkingIn(); }
+
+    int Load(LaunchSettings& settings) {
+        return ErrorCodeOf([&] { LoadSettings(settings, passwords); });
+    }
+    int Save() {
+        return ErrorCodeOf([&] { SaveSettings(kNewSettings, passwords); });
+    }
+    // A save that fails leaves the old file as it was, nothing beside it, the password alone.
+    void ExpectOldFileUntouched() {
+        EXPECT_EQ(ReadBytes(folder / "launcher.ini"), kOldFile);
+        EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
+        EXPECT_EQ(passwords.stores(), 0);
+    }
+
+    TemporaryDirectory folder;
+    MemoryPasswordStore passwords{"kept"};
+};
+
+// Another program (here: another handle) holds launcher.ini open.
+struct HeldCase {
+    const char* name;
+    DWORD access;
+    DWORD share;
+    int loadError;
+    int saveError;
+};
+
+class HeldFileTest : public WindowsSettingsFileTest,
+                     public testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldFileTest, ShareModesDecide) {
+    const HeldCase& c = GetParam();
+    WriteBytes("launcher.ini", kOldFile);
+    Handle held(CreateFileA("launcher.ini", c.access, c.share, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held) << GetLastError();
+
+    LaunchSettings settings;
+    EXPECT_EQ(Load(settings), c.loadError);
+    EXPECT_EQ(settings.serverName, c.loadError == 0 ? "Old Server" : "My Quorbel Server");
+    for (int closeRequest = 0; closeRequest < 2; ++closeRequest) {
+        EXPECT_EQ(Save(), c.saveError);
+    }
+    held.reset();
+    ExpectOldFileUntouched();
+    EXPECT_EQ(Save(), 0);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kNewFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldFileTest,
+    testing::Values(
+        HeldCase{"OpenForWritingLettingOthersRead", GENERIC_WRITE, FILE_SHARE_READ, 32, 32},
+        HeldCase{"OpenForReadingLettingOthersRead", GENERIC_READ, FILE_SHARE_READ, 0, 32},
+        HeldCase{"OpenForReadingWithoutSharing", GENERIC_READ, 0, 32, 32},
+        HeldCase{"OpenForWritingLettingOthersReadAndWrite", GENERIC_WRITE,
+                 FILE_SHARE_READ | FILE_SHARE_WRITE, 32, 32}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowsSettingsFileTest, ReadOnlyFileLoadsButIsNeverReplaced) {
+    WriteBytes("launcher.ini", kOldFile);
+    ASSERT_TRUE(SetFileAttributesA("launcher.ini", FILE_ATTRIBUTE_READONLY));
+    LaunchSettings settings;
+    EXPECT_EQ(Load(settings), 0);
+    EXPECT_EQ(settings.serverName, "Old Server");
+    for (int closeRequest = 0; closeRequest < 2; ++closeRequest) {
+        EXPECT_EQ(Save(), 5);
+    }
+    EXPECT_EQ(GetFileAttributesA("launcher.ini") & FILE_ATTRIBUTE_READONLY,
+              DWORD{FILE_ATTRIBUTE_READONLY});
+    ExpectOldFileUntouched();
+}
+
+TEST_F(WindowsSettingsFileTest, FolderOfThatNameIsNoFileButCannotBeWritten) {
+    fs::create_directory("launcher.ini");
+    LaunchSettings settings;
+    EXPECT_EQ(Load(settings), 0);
+    EXPECT_EQ(settings, LaunchSettings{});
+    EXPECT_EQ(passwords.fetches(), 0);
+    for (int closeRequest = 0; closeRequest < 2; ++closeRequest) {
+        EXPECT_EQ(Save(), 5);
+    }
+    EXPECT_TRUE(fs::is_directory("launcher.ini"));
+    EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
+    EXPECT_EQ(passwords.stores(), 0);
+}
+
+// Names that are no file on a disk are refused at once, never waited on.
+TEST_F(WindowsSettingsFileTest, DevicesAreNotRead) {
+    EXPECT_EQ(ErrorCodeOf([] { ReadWholeFile("NUL"); }), 5);
+    EXPECT_NE(ErrorCodeOf([] { ReadWholeFile("CON"); }), 0);
+}
+
+TEST_F(WindowsSettingsFileTest, SaveIntoAMissingFolderGivesThePathError) {
+    EXPECT_EQ(ErrorCodeOf([] { ReplaceFile("missing\\launcher.ini", {"2\r\n"}); }), 3);
+    EXPECT_TRUE(EntryNames(folder.path()).empty());
+}
+
+TEST_F(WindowsSettingsFileTest, AnsiBytesGoThroughUnchanged) {
+    // Bytes of the upper half of the code page (in 1252: e acute, the euro sign, y diaeresis,
+    // a no-break space) and blanks at either end.
+    LaunchSettings settings = kNewSettings;
+    settings.playersText = " \xA0"
+                           "12 ";
+    settings.serverName = "Caf\xE9 \x80 \xFF\xA0 Server ";
+    ASSERT_EQ(ErrorCodeOf([&] { SaveSettings(settings, passwords); }), 0);
+    EXPECT_EQ(ReadBytes("launcher.ini"), "2\r\n1\r\n2\r\n \xA0"
+                                         "12 \r\nCaf\xE9 \x80 \xFF\xA0 Server \r\n\r\n");
+
+    LaunchSettings loaded;
+    ASSERT_EQ(Load(loaded), 0);
+    EXPECT_EQ(loaded.playersText, settings.playersText);
+    EXPECT_EQ(loaded.serverName, settings.serverName);
+}
+
+TEST_F(WindowsSettingsFileTest, HiddenFileStaysHidden) {
+    WriteBytes("launcher.ini", kOldFile);
+    ASSERT_TRUE(SetFileAttributesA("launcher.ini", FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(Save(), 0);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kNewFile);
+    EXPECT_NE(GetFileAttributesA("launcher.ini") & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// A launcher killed during a save leaves its new file behind; the next save removes it, and
+// nothing else.
+TEST_F(WindowsSettingsFileTest, NextSaveSweepsTheNewFileOfAnInterruptedSave) {
+    WriteBytes("launcher.ini", kOldFile);
+    WriteBytes("launcher.ini.0a1b2c3d.new", "2\r\n1\r");
+    for (const char* other : {"launcher.ini.bak", "launcher.ini.0a1b2c3.new",
+                              "launcher.ini.0a1b2c3x.new", "other.ini.0a1b2c3d.new"}) {
+        WriteBytes(other, "keep");
+    }
+    LaunchSettings settings;
+    EXPECT_EQ(Load(settings), 0);
+    EXPECT_EQ(settings.serverName, "Old Server");
+    EXPECT_EQ(Save(), 0);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kNewFile);
+    EXPECT_EQ(EntryNames(folder.path()),
+              (std::set<std::string>{"launcher.ini", "launcher.ini.bak", "launcher.ini.0a1b2c3.new",
+                                     "launcher.ini.0a1b2c3x.new", "other.ini.0a1b2c3d.new"}));
+}
+} // namespace

@@ -1,0 +1,137 @@
+// Starting programs on Windows: the command line reaches the program exactly as built, with no
+// shell in between, shown normally, and nothing of it stays with the launcher.
+
+#include "launch/StartProgram.h"
+
+#include "TemporaryDirectory.h"
+#include "WindowsStandInGame.h"
+#include "launch/CommandLineSplit.h"
+#include "launch/CommandLines.h"
+#include "launch/Exception.h"
+#include "launch/windows/Handle.h"
+#include "launch/windows/SystemMessage.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace fs = std::filesystem;
+using Arguments = std::vector<std::string>;
+
+namespace {
+class WindowsStartProgramTest : public testing::Test {
+protected:
+    void SetUp() override { folder.WorkingIn(); }
+
+    static DWORD HandleCount() {
+        DWORD count = 0;
+        GetProcessHandleCount(GetCurrentProcess(), &count);
+        return count;
+    }
+
+    TemporaryDirectory folder;
+};
+
+TEST_F(WindowsStartProgramTest, GameReceivesTheLineAsBuiltShownNormallyInTheSameFolder) {
+    WindowsStandInGame game(folder.path());
+    const std::string line = GameCommandLine(LaunchSettings{});
+    ASSERT_EQ(line, "bin/quorbel.exe -w1024 -h768 -f2");
+
+    StartProgram(line);
+    ASSERT_TRUE(game.WaitForStarts(1));
+
+    const WindowsStart start = game.Starts()[0];
+    EXPECT_EQ(start.commandLine, line);
+    EXPECT_EQ(start.program, "bin/quorbel.exe");
+    EXPECT_EQ(start.arguments, (Arguments{"-w1024", "-h768", "-f2"}));
+    EXPECT_EQ(start.showWindow, SW_SHOWNORMAL);
+    EXPECT_TRUE(fs::equivalent(fs::u8path(start.currentFolder), folder.path()));
+}
+
+TEST_F(WindowsStartProgramTest, ServerNameWithQuotesAndShellCharactersArrivesAsOneArgument) {
+    WindowsStandInGame game(folder.path());
+    LaunchSettings settings;
+    settings.serverName = "Bob's \"Best\" Server; & echo x > made-by-shell | %PATH% ^ <a> $(b)";
+    settings.serverPassword = "pass word";
+    const std::string line = ServerCommandLine(settings);
+
+    StartProgram(line);
+    ASSERT_TRUE(game.WaitForStarts(1));
+
+    const WindowsStart start = game.Starts()[0];
+    EXPECT_EQ(start.commandLine, line);
+    // The quotes pair up, so every blank of the name lies between quotes: one argument, which
+    // the program's own splitting and the launcher's splitting agree on.
+    const Arguments expected{"-d", "-c4",
+                             "-nBob's Best Server; & echo x > made-by-shell | %PATH% ^ <a> $(b)",
+                             "-ppass word"};
+    EXPECT_EQ(start.arguments, expected);
+    const Arguments split = SplitCommandLine(line);
+    EXPECT_EQ(Arguments(split.begin() + 1, split.end()), expected);
+    EXPECT_FALSE(fs::exists(folder / "made-by-shell"));
+}
+
+TEST_F(WindowsStartProgramTest, ProgramOutlivesTheStartAndNoHandleStaysBehind) {
+    WindowsStandInGame game(folder.path());
+    game.Hold();
+    const DWORD handlesBefore = HandleCount();
+
+    StartProgram(GameCommandLine(LaunchSettings{}));
+    StartProgram(ServerCommandLine(LaunchSettings{}));
+    EXPECT_EQ(HandleCount(), handlesBefore);
+    ASSERT_TRUE(game.WaitForStarts(2));
+
+    std::vector<Handle> programs;
+    for (const WindowsStart& start : game.Starts()) {
+        programs.emplace_back(
+            OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, start.processId));
+        ASSERT_TRUE(programs.back()) << GetLastError();
+        DWORD exitCode = 0;
+        ASSERT_TRUE(GetExitCodeProcess(programs.back().get(), &exitCode));
+        EXPECT_EQ(exitCode, STILL_ACTIVE);
+    }
+    game.Release();
+    for (const Handle& program : programs) {
+        EXPECT_EQ(WaitForSingleObject(program.get(), 30000), WAIT_OBJECT_0);
+    }
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* program; // what bin/quorbel.exe is: nullptr for nothing
+    DWORD error;
+};
+
+class RefusedStartTest : public WindowsStartProgramTest,
+                         public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedStartTest, ThrowsTheSystemsReason) {
+    const RefusedCase& c = GetParam();
+    fs::create_directory(folder / "bin");
+    if (c.program != nullptr) {
+        std::ofstream(folder / "bin" / "quorbel.exe", std::ios::binary) << c.program;
+    }
+    try {
+        StartProgram(GameCommandLine(LaunchSettings{}));
+        FAIL() << "the start did not fail";
+    } catch (const Exception& error) {
+        // Wine words its messages differently from Windows: the number decides the text.
+        EXPECT_EQ(error.message(), "Cannot start bin/quorbel.exe: " + SystemMessage(c.error));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedStartTest,
+    testing::Values(RefusedCase{"MissingProgram", nullptr, ERROR_FILE_NOT_FOUND},
+                    RefusedCase{"NotAProgram", "plain text\r\n", ERROR_BAD_EXE_FORMAT}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SystemMessageTest, EndsWithoutFullStopOrLineEnd) {
+    const std::string text = SystemMessage(ERROR_ACCESS_DENIED);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.back(), '.');
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(SystemMessage(0x2badbeef), "error " + std::to_string(0x2badbeef));
+}
+} // namespace
