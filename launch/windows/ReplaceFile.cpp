@@ -4,6 +4,8 @@
 #include "launch/windows/SystemFileError.h"
 
 #include <windows.h>
+// windows.h names its own ReplaceFileA/W "ReplaceFile"; this file defines the launcher's.
+#undef ReplaceFile
 
 #include <algorithm>
 #include <cstdio>
