@@ -26,7 +26,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         window = std::make_unique<TForm1>(passwords, instance);
     } catch (const std::exception& error) {
         // The window itself could not be built: a fatal error, and the loop never starts.
-        const std::string text = std::string("The launcher window cannot be built: ") + error.what();
+        const std::string text =
+            std::string("The launcher window cannot be built: ") + error.what();
         MessageBoxA(nullptr, text.c_str(), "Quorbel", MB_OK | MB_ICONERROR | MB_TASKMODAL);
         return 1;
     }

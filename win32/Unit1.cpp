@@ -35,9 +35,9 @@ enum ControlId {
 };
 
 // Colours given as numbers 0x00BBGGRR.
-constexpr COLORREF kFormColour = 43648;     // #80AA00
-constexpr COLORREF kListColour = 52479;     // #FFCC00
-constexpr COLORREF kEditColour = 13408716;  // #CC99CC
+constexpr COLORREF kFormColour = 43648;    // #80AA00
+constexpr COLORREF kListColour = 52479;    // #FFCC00
+constexpr COLORREF kEditColour = 13408716; // #CC99CC
 
 std::string WindowText(HWND window) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
@@ -99,10 +99,10 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
 
     const auto control = [&](HWND parent, const char* kind, const char* text, DWORD style,
                              DWORD extendedStyle, const RECT& r, int id) {
-        const HWND made = Check(CreateWindowExA(
-            extendedStyle, kind, text, WS_CHILD | WS_CLIPSIBLINGS | style, r.left, r.top,
-            r.right - r.left, r.bottom - r.top, parent,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr));
+        const HWND made = Check(
+            CreateWindowExA(extendedStyle, kind, text, WS_CHILD | WS_CLIPSIBLINGS | style, r.left,
+                            r.top, r.right - r.left, r.bottom - r.top, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr));
         SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         return made;
     };
@@ -111,8 +111,7 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     Image1.SetBounds(bounds(0, 0, 240, 165));
     Image1.LoadPicture(instance, "BACKGROUND");
 
-    TabSet1.Create(window_, bounds(10, 10, 220, 145), font_, S,
-                   {"Game options", "Server options"});
+    TabSet1.Create(window_, bounds(10, 10, 220, 145), font_, S, {"Game options", "Server options"});
     TabSet1.SetTabIndex(0);
 
     Panel1 = CreatePanel(window_, bounds(10, 34, 220, 121), true);
@@ -128,22 +127,22 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     SetComboItemIndex(ComboBox2, 2);
     EnableWindow(ComboBox2, FALSE);
 
-    Button3 = control(window_, "BUTTON", "Close", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
-                      0, bounds(54, 124, 75, 25), kButton3);
+    Button3 =
+        control(window_, "BUTTON", "Close", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
+                bounds(54, 124, 75, 25), kButton3);
 
     // The page "Game options".
     std::vector<std::string_view> labels;
     for (const ResolutionRow& row : kResolutions) {
         labels.push_back(row.label);
     }
-    ComboBox1 = CreateComboBox(Panel1, kComboBox1, bounds(8, 5, 204, 21), font_, 8, S(13), labels,
-                               true);
+    ComboBox1 =
+        CreateComboBox(Panel1, kComboBox1, bounds(8, 5, 204, 21), font_, 8, S(13), labels, true);
     SetComboItemIndex(ComboBox1, 2);
     ComboBox3 = CreateComboBox(Panel1, kComboBox3, bounds(8, 32, 204, 21), font_, 8, S(13),
                                Column(kDetailLevels), true);
     SetComboItemIndex(ComboBox3, 2);
-    RadioGroup1.Create(Panel1, bounds(8, 51, 204, 34), font_, S, kRadioFirst,
-                       Column(kWindowModes));
+    RadioGroup1.Create(Panel1, bounds(8, 51, 204, 34), font_, S, kRadioFirst, Column(kWindowModes));
     RadioGroup1.SetItemIndex(1);
     Button1 = control(Panel1, "BUTTON", "Start the game",
                       WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
@@ -155,8 +154,9 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
                        bounds(6, top, labelWidth, 17), id);
     };
     const auto edit = [&](int id, int top, const char* text, DWORD style) {
-        const HWND made = control(Panel2, "EDIT", text, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | style,
-                                  WS_EX_CLIENTEDGE, bounds(58, top, 153, 21), id);
+        const HWND made =
+            control(Panel2, "EDIT", text, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | style,
+                    WS_EX_CLIENTEDGE, bounds(58, top, 153, 21), id);
         SendMessageA(made, EM_SETLIMITTEXT, 0, 0); // no limit
         return made;
     };
@@ -169,6 +169,14 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     Button2 = control(Panel2, "BUTTON", "Start the server",
                       WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
                       bounds(122, 90, 90, 25), kButton2);
+
+    // Windows puts each new control below its elder siblings; the layout wants the later one
+    // above, so they are raised in the order of creation.
+    for (HWND made : {TabSet1.Handle(), Panel1, Panel2, ComboBox2, Button3, ComboBox1, ComboBox3,
+                      RadioGroup1.Handle(), Button1, StaticText7, Edit2, StaticText8, Edit3,
+                      StaticText9, Edit4, Button2}) {
+        SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 
     AddHints();
 
@@ -344,8 +352,10 @@ void TForm1::MoveFocus(bool backward) {
     int current = -1;
     for (int i = 0; i < count; ++i) {
         const HWND stop = stops[static_cast<std::size_t>(i)];
-        const bool radio = GetParent(focus) == RadioGroup1.Handle() && stop == RadioGroup1.CheckedButton();
-        if (stop == focus || radio || (stop == ComboBox1 || stop == ComboBox3 ? IsPartOfComboBox(stop, focus) : false)) {
+        const bool radio =
+            GetParent(focus) == RadioGroup1.Handle() && stop == RadioGroup1.CheckedButton();
+        if (stop == focus || radio ||
+            (stop == ComboBox1 || stop == ComboBox3 ? IsPartOfComboBox(stop, focus) : false)) {
             current = i;
         }
     }
@@ -366,7 +376,8 @@ void TForm1::MoveFocus(bool backward) {
 }
 
 bool TForm1::PreTranslateMessage(const MSG& message) {
-    if (message.message != WM_KEYDOWN || !(message.hwnd == window_ || IsChild(window_, message.hwnd))) {
+    if (message.message != WM_KEYDOWN ||
+        !(message.hwnd == window_ || IsChild(window_, message.hwnd))) {
         return false;
     }
     const HWND focus = GetFocus();
@@ -386,7 +397,8 @@ bool TForm1::PreTranslateMessage(const MSG& message) {
         if (listDropped) {
             return false; // Enter takes the row of the dropped list
         }
-        if (!shift && !control && !alt && (focus == Button1 || focus == Button2 || focus == Button3)) {
+        if (!shift && !control && !alt &&
+            (focus == Button1 || focus == Button2 || focus == Button3)) {
             Command(GetDlgCtrlID(focus), BN_CLICKED, focus);
         }
         return true; // no default button: Enter elsewhere presses nothing
@@ -417,7 +429,8 @@ void TForm1::Command(int id, int notification, HWND control) {
         }
         break;
     default:
-        if (id >= kRadioFirst && id < kRadioFirst + static_cast<int>(RadioGroup1.Buttons().size()) &&
+        if (id >= kRadioFirst &&
+            id < kRadioFirst + static_cast<int>(RadioGroup1.Buttons().size()) &&
             (notification == BN_CLICKED || notification == BN_DOUBLECLICKED)) {
             RadioGroup1.SetItemIndex(id - kRadioFirst);
         }

@@ -9,8 +9,8 @@ constexpr char kOriginalProcedure[] = "QuorbelComboEditProcedure";
 
 std::string WindowText(HWND window) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(),
-                                                        static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -22,8 +22,7 @@ void Deselect(HWND combo, HWND edit) {
     const std::string text = WindowText(edit);
     DWORD start = 0;
     DWORD end = 0;
-    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SetWindowTextA(edit, text.c_str());
     SendMessageA(edit, EM_SETSEL, start, end);
@@ -36,11 +35,9 @@ void Complete(HWND combo, HWND edit) {
     SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&caret));
     const std::string prefix = WindowText(edit).substr(0, caret);
-    const LRESULT row =
-        prefix.empty()
-            ? CB_ERR
-            : SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
-                           reinterpret_cast<LPARAM>(prefix.c_str()));
+    const LRESULT row = prefix.empty() ? CB_ERR
+                                       : SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                                      reinterpret_cast<LPARAM>(prefix.c_str()));
     if (row == CB_ERR) {
         Deselect(combo, edit);
         return;
@@ -85,7 +82,7 @@ HWND CreateComboBox(HWND parent, int id, const RECT& bounds, HFONT font, int lis
     const int height = bounds.bottom - bounds.top;
     const HWND combo = CreateWindowExA(
         0, "COMBOBOX", "",
-        WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL |
+        WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL |
             (visible ? WS_VISIBLE : 0),
         bounds.left, bounds.top, width, height + listRows * itemHeight + 2, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);

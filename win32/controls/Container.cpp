@@ -75,11 +75,10 @@ HWND CreateContainer(const char* className, HWND parent, const RECT& bounds, DWO
         RegisterClassExA(&windowClass);
     }
     // Tab moves through the controls inside, never onto the container itself.
-    const HWND window =
-        CreateWindowExA(WS_EX_CONTROLPARENT, className, "",
-                        WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | style, bounds.left,
-                        bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                        nullptr, instance, nullptr);
+    const HWND window = CreateWindowExA(
+        WS_EX_CONTROLPARENT, className, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | style,
+        bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+        nullptr, instance, nullptr);
     if (!window) {
         throw Exception("The window's controls cannot be made");
     }

@@ -11,8 +11,8 @@ TImage::~TImage() {
 }
 
 void TImage::LoadPicture(HINSTANCE instance, const char* name) {
-    picture_ = static_cast<HBITMAP>(
-        LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    picture_ =
+        static_cast<HBITMAP>(LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!picture_) {
         throw Exception("The background picture cannot be read");
     }

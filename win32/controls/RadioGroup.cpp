@@ -23,7 +23,7 @@ void TRadioGroup::Create(HWND parent, const RECT& bounds, HFONT font, Scale scal
         const std::string caption(items[i]);
         const HWND button = CreateWindowExA(
             0, "BUTTON", caption.c_str(),
-            WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON | (i == 0 ? WS_GROUP : 0),
+            WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | BS_RADIOBUTTON | (i == 0 ? WS_GROUP : 0),
             scale(kInset) + static_cast<int>(i) * columnWidth, scale(kButtonTop), columnWidth,
             scale(kButtonHeight), frame_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstId + static_cast<int>(i))),

@@ -40,9 +40,9 @@ void TTabSet::Create(HWND parent, const RECT& bounds, HFONT font, Scale scale,
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
 
-    window_ = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, bounds.left, bounds.top,
-                              bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                              nullptr, instance, this);
+    window_ = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                              bounds.left, bounds.top, bounds.right - bounds.left,
+                              bounds.bottom - bounds.top, parent, nullptr, instance, this);
     if (!window_) {
         throw Exception("The tab strip cannot be made");
     }

@@ -16,9 +16,9 @@
 class TTabSet {
 public:
     // Strip rows and columns at 96 dots per inch; the strip scales them with its font.
-    static constexpr int kTabTop = 2;         // the dark line, the first row of the tabs
-    static constexpr int kHitRows = 18;       // rows in which a press selects a tab
-    static constexpr int kNarrowHitRows = 8;  // rows in which the hit span is widened by 3, not 4
+    static constexpr int kTabTop = 2;        // the dark line, the first row of the tabs
+    static constexpr int kHitRows = 18;      // rows in which a press selects a tab
+    static constexpr int kNarrowHitRows = 8; // rows in which the hit span is widened by 3, not 4
     static constexpr int kFirstTabLeft = 14;
     static constexpr int kEdgeWidth = 9;
 
