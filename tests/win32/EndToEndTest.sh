@@ -64,12 +64,14 @@ trap cleanup EXIT
 
 # A prefix and a wineserver of the case's own, warmed up on the case's display, so that Wine's
 # background programs (the clipboard's among them) serve this display and nothing is shared.
+SECONDS=0
 cp -a "$template" "$work/prefix"
 export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 timeout 30 wineserver -p </dev/null >/dev/null 2>&1
 timeout 60 wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || fail "Wine did not start"
+echo "Wine ready after ${SECONDS}s"
 
 # The stand-in records its starts in bin/starts.
 mkdir -p "$game/bin"
@@ -118,9 +120,14 @@ click() {
     xdotool mousemove --sync --window "$main" "$1" "$2" click 1
 }
 
-type_into() { # x y text: replaces the text of an edit field
+# Selects the whole text of the edit field at x y (a classic edit field has no Ctrl+A).
+select_field() {
     click "$1" "$2"
-    xdotool key --clearmodifiers ctrl+a
+    xdotool key --clearmodifiers Home shift+End
+}
+
+type_into() { # x y text: replaces the text of an edit field
+    select_field "$1" "$2"
     xdotool type --delay 5 -- "$3"
 }
 
@@ -150,7 +157,16 @@ still_running() {
 starts() {
     local f
     for f in "$records"/*.start; do
-        [ -e "$f" ] && tr '\0' '\n' <"$f" | tail -n +5 | paste -sd'|'
+        [ -e "$f" ] && tr '\0' '\n' <"$f" | tail -n +6 | paste -sd'|'
+    done
+    return 0
+}
+
+# The recorded starts' show states (STARTUPINFO's wShowWindow), one a line.
+show_states() {
+    local f
+    for f in "$records"/*.start; do
+        [ -e "$f" ] && tr '\0' '\n' <"$f" | sed -n 2p
     done
     return 0
 }
@@ -159,7 +175,7 @@ starts() {
 command_lines() {
     local f
     for f in "$records"/*.start; do
-        [ -e "$f" ] && tr '\0' '\n' <"$f" | sed -n 3p
+        [ -e "$f" ] && tr '\0' '\n' <"$f" | sed -n 4p
     done
     return 0
 }
@@ -209,6 +225,7 @@ case_enter_starts_game() {
     start_launcher
     enter_starts_game "-w1024|-h768|-f2" "$DEFAULTS"
     expect_eq "command line" "bin/quorbel.exe -w1024 -h768 -f2" "$(command_lines)"
+    expect_eq "show state (SW_SHOWNORMAL)" 1 "$(show_states)"
 }
 
 case_server_name_is_one_argument() {
@@ -304,8 +321,8 @@ case_pasted_line_break() {
     focus "$main"
     click "${SERVER_TAB[@]}"
     printf 'First line\r\nsecond line\n' | timeout 10 xclip -selection clipboard -loops 5
-    click "${NAME_EDIT[@]}"
-    xdotool key --clearmodifiers ctrl+a ctrl+v
+    select_field "${NAME_EDIT[@]}"
+    xdotool key --clearmodifiers ctrl+v
     still_running
     click "${CLOSE_BUTTON[@]}"
     wait_exit
@@ -346,4 +363,4 @@ case_fast_repeated_enter() {
 }
 
 "case_$name"
-echo "PASS ($name)"
+echo "PASS ($name) after ${SECONDS}s"
