@@ -1,17 +1,19 @@
 #!/usr/bin/python3
 """Starts a Windows program under Wine, once, and prints "milliseconds kilobytes": the time from
-the start until its first 240 by 165 window has content drawn into it (the X server's first
-damage report for it after it is mapped), and the program's peak resident memory by then.
+the start until the first drawing inside the 240 by 165 rectangle centred on the screen, where
+the program's window lies (the X server's damage reports for the whole screen), and the
+program's peak resident memory by then.
 
     first-paint.py FOLDER PROGRAM.exe     (runs `wine PROGRAM.exe` in FOLDER)
 """
-import os
 import subprocess
 import sys
 import time
 
-from Xlib import X, display
+from Xlib import display
 from Xlib.ext import damage
+
+WIDTH, HEIGHT = 240, 165
 
 
 def peak_kilobytes(pid):
@@ -26,13 +28,17 @@ def main():
     folder, program = sys.argv[1], sys.argv[2]
     screen = display.Display()
     root = screen.screen().root
-    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    left = (screen.screen().width_in_pixels - WIDTH) // 2
+    top = (screen.screen().height_in_pixels - HEIGHT) // 2
+    screen.damage_query_version()
+    root.damage_create(damage.DamageReportRawRectangles)
     screen.sync()
+    while screen.pending_events():
+        screen.next_event()
 
     start = time.monotonic()
     process = subprocess.Popen(["wine", program], cwd=folder,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    watched = {}
     painted = None
     deadline = start + 30
     try:
@@ -41,24 +47,17 @@ def main():
                 time.sleep(0.001)
                 continue
             event = screen.next_event()
-            if event.type == X.CreateNotify:
-                # Every new window is watched from its creation, so no drawing goes unseen.
-                watched[event.window.id] = event.window.damage_create(
-                    damage.DamageReportNonEmpty)
-                screen.sync()
-            elif event.type == screen.extension_event.DamageNotify:
-                try:
-                    geometry = event.drawable.get_geometry()
-                    attributes = event.drawable.get_attributes()
-                except Exception:  # the window is gone already
-                    continue
-                if (geometry.width, geometry.height) == (240, 165) and \
-                        attributes.map_state == X.IsViewable:
-                    painted = time.monotonic()
-                else:
-                    event.damage.subtract(0, 0)
+            if event.type != screen.extension_event.DamageNotify:
+                continue
+            area = event.area
+            inside = (area.x >= left and area.y >= top and
+                      area.x + area.width <= left + WIDTH and
+                      area.y + area.height <= top + HEIGHT)
+            # The first drawing of the window's contents: its background or a control, inside it.
+            if inside and area.width > 0 and area.height > 0:
+                painted = time.monotonic()
         if painted is None:
-            raise SystemExit("no 240 by 165 window was painted within 30 s")
+            raise SystemExit("nothing was drawn in the window's place within 30 s")
         kilobytes = peak_kilobytes(process.pid)
         print(f"{(painted - start) * 1000:.1f} {kilobytes}")
     finally:
