@@ -24,11 +24,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     RegisterClassExA(&windowClass);
     const int left = (GetSystemMetrics(SM_CXSCREEN) - 240) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - 165) / 2;
-    const HWND window = CreateWindowExA(WS_EX_APPWINDOW, "MinimalWindow", "Minimal",
-                                        WS_POPUP | WS_CLIPCHILDREN, left, top, 240, 165, nullptr,
-                                        nullptr, instance, nullptr);
-    CreateWindowExA(0, "BUTTON", "Button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                    82, 70, 75, 25, window, nullptr, instance, nullptr);
+    const HWND window =
+        CreateWindowExA(WS_EX_APPWINDOW, "MinimalWindow", "Minimal", WS_POPUP | WS_CLIPCHILDREN,
+                        left, top, 240, 165, nullptr, nullptr, instance, nullptr);
+    CreateWindowExA(0, "BUTTON", "Button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 82,
+                    70, 75, 25, window, nullptr, instance, nullptr);
     ShowWindow(window, showCommand);
     UpdateWindow(window);
     MSG message;

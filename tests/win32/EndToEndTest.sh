@@ -70,6 +70,11 @@ export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 timeout 30 wineserver -p </dev/null >/dev/null 2>&1
+if [ "$name" = screen_density_120_dpi ]; then
+    # 120 dots per inch for the programs started from now on.
+    timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f \
+        </dev/null >/dev/null 2>&1 || fail "the density could not be set"
+fi
 timeout 60 wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || fail "Wine did not start"
 echo "Wine ready after ${SECONDS}s"
 
@@ -360,6 +365,38 @@ case_fast_repeated_enter() {
     wait_starts 1
     sleep 0.5 # a second start would have been recorded by now
     expect_eq "games started" "-w1024|-h768|-f2" "$(starts)"
+}
+
+# Logging off ends the launcher at once: no close operation, nothing saved.
+case_session_end_saves_nothing() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    timeout 60 wineboot --end-session </dev/null >/dev/null 2>&1 || true
+    wait_exit
+    [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written"
+    expect_eq "starts" "" "$(starts)"
+}
+
+# At 120 dots per inch the font grows to Tahoma at 14 pixels, whose text height is 17: every size
+# grows by 17 / 13, the window to 314 by 216, still centred; Enter still starts the game.
+case_screen_density_120_dpi() {
+    start_launcher
+    local w geometry=
+    for _ in $(seq 400); do
+        w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)
+        [ -n "$w" ] && geometry=$(xdotool getwindowgeometry "$w" | awk '/Position|Geometry/ {print $2}' | paste -sd' ')
+        [ -n "$geometry" ] && break
+        sleep 0.05
+    done
+    expect_eq "place and size" "355,276 314x216" "$geometry"
+    focus "$w"
+    xdotool key Return
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    wait_starts 1
+    expect_eq "game arguments" "-w1024|-h768|-f2" "$(starts)"
 }
 
 "case_$name"
