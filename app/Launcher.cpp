@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quorbel"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("quorbel-launcher"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorbel.Launcher"));
     QApplication::setWindowIcon(LauncherIcon());
 
     // The end of the desktop session ends the program at once, with nothing saved.

@@ -24,12 +24,13 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 int main() {
     try {
         NoPasswordStorage passwords;
+        SettingsRun run;
         LaunchSettings settings;
         const auto loadStart = std::chrono::steady_clock::now();
-        LoadSettings(settings, passwords);
+        LoadSettings(settings, passwords, run);
         const double load = SecondsSince(loadStart);
         const auto saveStart = std::chrono::steady_clock::now();
-        SaveSettings(settings, passwords);
+        SaveSettings(settings, passwords, run);
         const double save = SecondsSince(saveStart);
         std::printf("load %.6f save %.6f\n", load, save);
         return 0;

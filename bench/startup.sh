@@ -6,8 +6,8 @@
 #   bench/startup.sh [runs]        (default 15 runs of each, alternating)
 #
 # Runs in a private D-Bus session with a throwaway keyring, like the tests, holding a password
-# that the launcher fetches at start as it does for a player. Build first (scripts/test.sh or
-# scripts/run.sh).
+# that the launcher fetches at start as it does for a player. Build first with the tests and
+# benchmarks (scripts/test.sh, or a build with BUILD_TESTING on).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}

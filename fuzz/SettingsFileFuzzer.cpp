@@ -1,9 +1,11 @@
-// Loads any bytes as launcher.ini. A load either succeeds or fails with "Invalid numeric input";
-// what it gives stays in range and saves to the file's exact form; saving and loading again gives
-// the same settings. Anything else aborts, and libFuzzer keeps the input.
+// Loads any bytes as the content of launcher.ini, in memory. A load either succeeds or fails with
+// "Invalid numeric input"; what it gives stays in range and saves to the file's exact form;
+// loading what a save writes gives the same settings again. Anything else aborts, and libFuzzer
+// keeps the input.
 
 #include "launch/EInOutError.h"
 #include "launch/LaunchTables.h"
+#include "launch/LineBreaks.h"
 #include "launch/SettingsFile.h"
 #include "tests/support/MemoryPasswordStore.h"
 #include "tests/support/SettingsComparison.h"
@@ -11,12 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 namespace {
 void Require(bool condition, const char* what) {
@@ -26,39 +24,25 @@ void Require(bool condition, const char* what) {
     }
 }
 
-std::string FileBytes() {
-    std::ifstream in("launcher.ini", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+// The settings that loading `bytes` gives, with `kept` in the password store.
+LaunchSettings Reload(const std::string& bytes, const std::string& kept) {
+    MemoryPasswordStore passwords(kept);
+    SettingsRun run;
+    LaunchSettings settings;
+    LoadSettingsFromBytes(bytes, settings, passwords, run);
+    return settings;
 }
-
-bool HasLineBreak(const std::string& text) {
-    return text.find_first_of("\r\n") != std::string::npos;
-}
-
-std::filesystem::path folder;
-int folderFd = -1;
-int startFd = -1;
-
-// Makes the fuzzer's folder the current directory while an input runs, so that libFuzzer's own
-// relative paths keep working between inputs.
-class InFolder {
-public:
-    InFolder() { Require(::fchdir(folderFd) == 0, "cannot enter the folder"); }
-    ~InFolder() { Require(::fchdir(startFd) == 0, "cannot leave the folder"); }
-};
 
 void LoadSaveLoad(const std::uint8_t* data, std::size_t size) {
-    {
-        std::ofstream out("launcher.ini", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        Require(static_cast<bool>(out.flush()), "cannot write launcher.ini");
-    }
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     MemoryPasswordStore passwords("from the keyring");
+    SettingsRun run;
     LaunchSettings loaded;
     try {
-        LoadSettings(loaded, passwords);
+        LoadSettingsFromBytes(bytes, loaded, passwords, run);
     } catch (const EInOutError& error) {
         Require(error.errorCode() == EInOutError::kInvalidNumericInput, "an unexpected error");
+        Require(passwords.fetches() == 0 && !run.passwordFetched, "fetched after a failed line");
         return;
     }
     Require(loaded.resolutionIndex >= -1 &&
@@ -71,40 +55,28 @@ void LoadSaveLoad(const std::uint8_t* data, std::size_t size) {
     Require(!HasLineBreak(loaded.playersText) && !HasLineBreak(loaded.serverName) &&
                 !HasLineBreak(loaded.serverPassword),
             "a text holds a line break");
-    Require(!loaded.serverPassword.empty() || passwords.fetches() == 1, "password not fetched");
+    const bool fetched = passwords.fetches() == 1;
+    Require(fetched ? loaded.serverPassword == "from the keyring" : !loaded.serverPassword.empty(),
+            "password not fetched");
+    Require(run.passwordFetched == fetched &&
+                run.handWrittenPassword == (fetched ? "" : loaded.serverPassword),
+            "the run's memory of the password is wrong");
 
-    SaveSettings(loaded, passwords);
-    Require(FileBytes() == std::to_string(loaded.resolutionIndex) + "\r\n" +
-                               std::to_string(loaded.windowModeIndex) + "\r\n" +
-                               std::to_string(loaded.detailIndex) + "\r\n" + loaded.playersText +
-                               "\r\n" + loaded.serverName + "\r\n\r\n",
+    const std::string saved = SettingsFileBytes(loaded);
+    Require(saved == std::to_string(loaded.resolutionIndex) + "\r\n" +
+                         std::to_string(loaded.windowModeIndex) + "\r\n" +
+                         std::to_string(loaded.detailIndex) + "\r\n" + loaded.playersText + "\r\n" +
+                         loaded.serverName + "\r\n\r\n",
             "saved bytes differ from the file's form");
-    Require(passwords.kept() == loaded.serverPassword, "password not stored");
-
-    LaunchSettings reloaded;
-    LoadSettings(reloaded, passwords);
-    Require(reloaded == loaded, "save and load changed the settings");
+    Require(Reload(saved, loaded.serverPassword) == loaded, "save and load changed the settings");
+    // The file as a save writes it while a hand-written password waits for the store.
+    Require(Reload(SettingsFileBytes(loaded, run.handWrittenPassword), "from the keyring") ==
+                loaded,
+            "a hand-written password did not survive the save");
 }
 } // namespace
 
-// Works in a folder of its own under TMPDIR, removed at exit.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "settings-fuzz-XXXXXX").string();
-    Require(::mkdtemp(pattern.data()) != nullptr, "cannot create a folder to work in");
-    folder = pattern;
-    folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    startFd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    Require(folderFd >= 0 && startFd >= 0, "cannot open the folders");
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    InFolder inFolder;
     LoadSaveLoad(data, size);
     return 0;
 }

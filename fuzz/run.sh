@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Runs a libFuzzer program for a bounded time on its seed corpus, which it leaves as it is. The
-# inputs it finds, and the files the fuzzer writes, live in a throwaway folder (in memory where
-# /dev/shm allows, since every input is saved with fsync); an input that fails is kept in the
-# artifact folder.
+# inputs it finds live in a throwaway folder (in memory where /dev/shm allows); an input that
+# fails is kept in the artifact folder.
 #   fuzz/run.sh FUZZER SEED_FOLDER SECONDS ARTIFACT_FOLDER
 set -euo pipefail
 fuzzer=$1 seeds=$2 seconds=$3 artifacts=$4

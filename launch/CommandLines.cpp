@@ -1,6 +1,7 @@
 #include "launch/CommandLines.h"
 
 #include "launch/LaunchTables.h"
+#include "launch/LineBreaks.h"
 
 namespace {
 const std::string kProgram = "bin/quorbel.exe";
@@ -31,6 +32,9 @@ std::string GameCommandLine(const LaunchSettings& settings) {
 }
 
 std::string ServerCommandLine(const LaunchSettings& settings) {
+    RequireSingleLine(settings.playersText, "the players text");
+    RequireSingleLine(settings.serverName, "the server name");
+    RequireSingleLine(settings.serverPassword, "the server password");
     std::string line = kProgram + " -d -c" + settings.playersText;
     AppendQuotedSwitch(line, " -n", settings.serverName);
     AppendQuotedSwitch(line, " -p", settings.serverPassword);

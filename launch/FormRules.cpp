@@ -6,23 +6,32 @@
 #include "launch/StartProgram.h"
 
 void FormRules::Create(LaunchSettings& settings) {
-    LoadSettings(settings, passwords_);
+    LoadSettings(settings, passwords_, run_);
 }
 
 void FormRules::StartGame(const LaunchSettings& settings) {
-    StartProgram(GameCommandLine(settings));
+    if (!ended_) {
+        StartProgram(GameCommandLine(settings));
+    }
 }
 
 void FormRules::StartServer(const LaunchSettings& settings) {
-    StartProgram(ServerCommandLine(settings));
+    if (!ended_) {
+        StartProgram(ServerCommandLine(settings));
+    }
 }
 
 std::string FormRules::Close(const LaunchSettings& settings) {
+    if (ended_) {
+        return {};
+    }
     try {
-        SaveSettings(settings, passwords_);
+        SaveSettings(settings, passwords_, run_);
     } catch (const PasswordStoreError& error) {
         // launcher.ini is written; only the password store failed.
+        ended_ = true;
         return error.message();
     }
+    ended_ = true;
     return {};
 }

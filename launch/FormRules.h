@@ -6,6 +6,7 @@
 
 #include "launch/LaunchSettings.h"
 #include "launch/PasswordStore.h"
+#include "launch/SettingsRun.h"
 
 #include <string>
 
@@ -15,7 +16,8 @@ public:
 
     // FormCreate: fills `settings`, which hold the controls' design values, from launcher.ini and
     // the password store. Throws when a step fails, after `settings` have taken what was read
-    // before it: the controls show them all the same.
+    // before it: the controls show them all the same. A password that could not be read throws
+    // PasswordStoreError once every other setting is in place.
     void Create(LaunchSettings& settings);
 
     // Button1Click: starts the game. The close operation follows a successful start.
@@ -30,6 +32,12 @@ public:
     // password while the file was written).
     std::string Close(const LaunchSettings& settings);
 
+    // True once a close operation has succeeded: the program is ending, and StartGame,
+    // StartServer and Close do nothing any more, whatever events are still on their way.
+    bool Ended() const { return ended_; }
+
 private:
     PasswordStore& passwords_;
+    SettingsRun run_;
+    bool ended_ = false;
 };

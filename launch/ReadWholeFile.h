@@ -7,5 +7,7 @@
 
 // The bytes of the file `name`, read under a shared lock, so that nobody writes the file while it
 // is being read (EInOutError 32 when another program's lock is in the way). Nothing when there is
-// no such file, or a folder of that name. Every other failure throws EInOutError.
+// no such file, or a folder of that name. Anything else that is not a regular file (a device, a
+// FIFO, a socket, also behind a symbolic link) is never opened: it throws EInOutError 5, since
+// it might never end or never answer. Every other failure throws EInOutError.
 std::optional<std::string> ReadWholeFile(const std::string& name);

@@ -18,8 +18,17 @@
 // replaced, even for root; it gives EInOutError 5, as does a directory of that name. The old file
 // is locked exclusively throughout (EInOutError 32 when another program holds a lock on it).
 //
-// Where the folder refuses new files but the file itself may be written, or the name is not a
-// regular file (a device), the bytes are written into the file itself instead.
+// Only a regular file is replaced: a name that is a device, a FIFO or a socket (also behind a
+// symbolic link) gives EInOutError 5 and is never opened.
+//
+// Where the folder refuses new files but the file itself may be written, the bytes are written
+// into the file itself instead. The room for a longer content is reserved first, so that a full
+// disk or a quota fails before any old byte is touched (the old content stays whole then).
+//
+// What an earlier save left behind when it crashed (a new file that was never renamed) is
+// removed by the next save that succeeds in the same folder: only regular files of this user
+// that bear the new files' naming pattern (".<name>." and eight letters or digits) and that no
+// running save holds locked.
 //
 // Every failure throws EInOutError, the first one counts.
 void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces);

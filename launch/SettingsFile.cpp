@@ -1,12 +1,16 @@
 #include "launch/SettingsFile.h"
 
+#include "launch/ErrorBoxText.h"
 #include "launch/LaunchTables.h"
+#include "launch/LineBreaks.h"
+#include "launch/PasswordStoreError.h"
 #include "launch/ReadWholeFile.h"
 #include "launch/ReplaceFile.h"
 #include "launch/SettingsReader.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr char kFileName[] = "launcher.ini";
@@ -16,14 +20,61 @@ template <typename Table> std::int32_t RowOrNone(std::int32_t value, const Table
     return value >= 0 && static_cast<std::size_t>(value) < table.size() ? value : -1;
 }
 
+// The password from the store. A storage that is not there at all keeps nothing to show, so its
+// absence is no news to the player; any other failure is.
+void FetchKeptPassword(LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run) {
+    try {
+        settings.serverPassword = passwords.Fetch();
+        run.passwordFetched = true;
+    } catch (const PasswordStoreError& error) {
+        if (error.cause() != PasswordStoreError::Cause::Missing) {
+            throw;
+        }
+    }
+}
+
+// The numbers as the file writes them; the pieces of the file refer to them.
+struct NumberLines {
+    explicit NumberLines(const LaunchSettings& settings)
+        : resolution(std::to_string(settings.resolutionIndex)),
+          windowMode(std::to_string(static_cast<std::int32_t>(settings.windowModeIndex))),
+          detail(std::to_string(settings.detailIndex)) {}
+    std::string resolution;
+    std::string windowMode;
+    std::string detail;
+};
+
+std::vector<std::string_view> FilePieces(const LaunchSettings& settings, const NumberLines& numbers,
+                                         std::string_view sixthLine) {
+    RequireSingleLine(settings.playersText, "the players text");
+    RequireSingleLine(settings.serverName, "the server name");
+    RequireSingleLine(settings.serverPassword, "the server password");
+    RequireSingleLine(sixthLine, "the sixth line");
+    return {
+        numbers.resolution,   kLineEnd, numbers.windowMode,  kLineEnd, numbers.detail, kLineEnd,
+        settings.playersText, kLineEnd, settings.serverName, kLineEnd, sixthLine,      kLineEnd};
+}
+
+void WriteSettingsFile(const LaunchSettings& settings, std::string_view sixthLine) {
+    const NumberLines numbers(settings);
+    ReplaceFile(kFileName, FilePieces(settings, numbers, sixthLine));
+}
 } // namespace
 
-void LoadSettings(LaunchSettings& settings, PasswordStore& passwords) {
+void LoadSettings(LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run) {
+    run = SettingsRun{};
     const std::optional<std::string> bytes = ReadWholeFile(kFileName);
     if (!bytes) {
+        FetchKeptPassword(settings, passwords, run);
         return;
     }
-    SettingsReader reader(*bytes);
+    LoadSettingsFromBytes(*bytes, settings, passwords, run);
+}
+
+void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
+                           PasswordStore& passwords, SettingsRun& run) {
+    run = SettingsRun{};
+    SettingsReader reader(bytes);
     const std::int32_t resolution = reader.ReadNumber();
     reader.SkipLine();
     settings.resolutionIndex = RowOrNone(resolution, kResolutions);
@@ -46,17 +97,51 @@ void LoadSettings(LaunchSettings& settings, PasswordStore& passwords) {
 
     std::string password = reader.ReadText();
     reader.SkipLine();
-    settings.serverPassword = password.empty() ? passwords.Fetch() : std::move(password);
     // Whatever follows the sixth line is never looked at.
+    if (password.empty()) {
+        FetchKeptPassword(settings, passwords, run);
+        return;
+    }
+    settings.serverPassword = password;
+    run.handWrittenPassword = std::move(password);
 }
 
-void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords) {
-    const std::string resolution = std::to_string(settings.resolutionIndex);
-    const std::string windowMode =
-        std::to_string(static_cast<std::int32_t>(settings.windowModeIndex));
-    const std::string detail = std::to_string(settings.detailIndex);
-    ReplaceFile(kFileName,
-                {resolution, kLineEnd, windowMode, kLineEnd, detail, kLineEnd, settings.playersText,
-                 kLineEnd, settings.serverName, kLineEnd, kLineEnd});
-    passwords.Store(settings.serverPassword);
+void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run) {
+    const std::string& password = settings.serverPassword;
+    // The player may have emptied the field that showed the hand-written password: it goes then.
+    const bool keepSixthLine = !run.handWrittenPassword.empty() && !password.empty();
+    WriteSettingsFile(settings, keepSixthLine ? run.handWrittenPassword : std::string());
+
+    if (password.empty()) {
+        run.handWrittenPassword.clear();
+        if (run.passwordFetched) {
+            passwords.Store(password);
+        }
+        return;
+    }
+    try {
+        passwords.Store(password);
+    } catch (const PasswordStoreError& error) {
+        if (!keepSixthLine) {
+            throw;
+        }
+        throw PasswordStoreError(ErrorBoxText(error.message()) +
+                                     " The password written on the sixth line of launcher.ini "
+                                     "stays there",
+                                 error.cause());
+    }
+    run.passwordFetched = true; // what is kept is known from now on
+    if (keepSixthLine) {
+        run.handWrittenPassword.clear();
+        WriteSettingsFile(settings, {});
+    }
+}
+
+std::string SettingsFileBytes(const LaunchSettings& settings, std::string_view sixthLine) {
+    const NumberLines numbers(settings);
+    std::string bytes;
+    for (const std::string_view piece : FilePieces(settings, numbers, sixthLine)) {
+        bytes += piece;
+    }
+    return bytes;
 }

@@ -9,4 +9,9 @@
 // working directory and environment, runs in a session of its own so that it outlives the
 // launcher and its terminal, and is neither waited for nor watched: no handle and no zombie
 // stay behind. Throws Exception when the system refuses to start the program.
+//
+// On Linux, a Windows program that the system cannot execute itself is started through Wine:
+// the program that the environment variable WINE names, or else `wine` found on PATH, with the
+// program's path and the same arguments. When that fails too, the Exception says that Wine could
+// not be started, and why.
 void StartProgram(const std::string& commandLine);

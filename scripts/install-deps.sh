@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt that are not installed yet.
-# Quick when everything is there: it only asks dpkg.
+# Installs the Debian packages of the named lists that are not installed yet:
+#   scripts/install-deps.sh [build] [run] [test]
+# reads scripts/packages-build.txt, packages-run.txt and packages-test.txt; no name means all
+# three. Quick when everything is there: it only asks dpkg.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
+lists=("$@")
+[ ${#lists[@]} -gt 0 ] || lists=(build run test)
+files=()
+for list in "${lists[@]}"; do
+  case $list in
+    build | run | test) files+=("$here/packages-$list.txt") ;;
+    *) echo "install-deps.sh: no package list '$list' (build, run, test)" >&2; exit 2 ;;
+  esac
+done
+
+mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "${files[@]}" | grep -v '^$')
 
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -204,6 +204,8 @@ void TForm1::ShowSettings(const LaunchSettings& settings) {
 }
 
 void TForm1::Close() {
+    if (rules_.Ended())
+        return; // the program is ending: nothing runs twice
     TCloseAction action = caHide;
     FormClose(action);
     if (action != caNone)
@@ -211,10 +213,14 @@ void TForm1::Close() {
 }
 
 void TForm1::Button2Click() {
+    if (rules_.Ended())
+        return;
     rules_.StartServer(Settings());
 }
 
 void TForm1::Button1Click() {
+    if (rules_.Ended())
+        return; // a press that comes after the close has succeeded starts nothing
     rules_.StartGame(Settings());
     Close();
 }

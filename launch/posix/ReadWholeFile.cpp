@@ -11,17 +11,35 @@
 #include <unistd.h>
 
 namespace {
-bool IsDirectory(const char* name) {
-    struct stat status {};
-    return ::stat(name, &status) == 0 && S_ISDIR(status.st_mode);
+// Nothing for a folder; EInOutError 5 for anything else that is not a regular file, which might
+// never end (/dev/zero) or never answer (a FIFO without data).
+bool IsFolderElseRegular(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) {
+        return true;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw EInOutError(EInOutError::kAccessDenied);
+    }
+    return false;
 }
 } // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& name) {
-    // O_NONBLOCK only so that opening a FIFO does not wait for a writer.
+    // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
+    struct stat named {};
+    if (::stat(name.c_str(), &named) < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::nullopt;
+        }
+        throw SystemFileError(errno);
+    }
+    if (IsFolderElseRegular(named)) {
+        return std::nullopt;
+    }
+    // O_NONBLOCK only so that a name turned FIFO since does not wait for a writer.
     FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!file) {
-        if (errno == ENOENT || errno == ENOTDIR || (errno == EACCES && IsDirectory(name.c_str()))) {
+        if (errno == ENOENT || errno == ENOTDIR) {
             return std::nullopt;
         }
         throw SystemFileError(errno);
@@ -31,15 +49,13 @@ std::optional<std::string> ReadWholeFile(const std::string& name) {
         ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) < 0) {
         throw SystemFileError(errno);
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (IsFolderElseRegular(status)) {
         return std::nullopt;
     }
     LockFile(file.get(), LockKind::Shared);
 
     std::string bytes;
-    if (S_ISREG(status.st_mode)) {
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
-    }
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
     constexpr std::size_t kBlock = 64 * 1024;
     for (;;) {
         const std::size_t used = bytes.size();

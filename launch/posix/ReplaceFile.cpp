@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -23,24 +25,41 @@ constexpr int kMostSymbolicLinks = 40; // as the kernel follows them
     throw SystemFileError(error);
 }
 
-// Writes every piece, at the descriptor's current position.
-void WriteAll(int fd, const std::vector<std::string_view>& pieces) {
-    std::vector<iovec> vectors;
+off_t TotalSize(const std::vector<std::string_view>& pieces) {
+    off_t total = 0;
     for (const auto piece : pieces) {
-        if (!piece.empty()) {
-            vectors.push_back({const_cast<char*>(piece.data()), piece.size()});
-        }
+        total += static_cast<off_t>(piece.size());
     }
+    return total;
+}
+
+// Writes the bytes from `begin` to `end` of the pieces, one after another, at the same offsets
+// of the file.
+void WriteRange(int fd, const std::vector<std::string_view>& pieces, off_t begin, off_t end) {
+    std::vector<iovec> vectors;
+    off_t at = 0;
+    for (const auto piece : pieces) {
+        const off_t pieceEnd = at + static_cast<off_t>(piece.size());
+        const off_t from = std::max(at, begin);
+        const off_t to = std::min(pieceEnd, end);
+        if (from < to) {
+            vectors.push_back({const_cast<char*>(piece.data()) + (from - at),
+                               static_cast<std::size_t>(to - from)});
+        }
+        at = pieceEnd;
+    }
+    off_t offset = begin;
     std::size_t next = 0;
     while (next < vectors.size()) {
         const int count = static_cast<int>(std::min<std::size_t>(vectors.size() - next, IOV_MAX));
-        ssize_t written = ::writev(fd, vectors.data() + next, count);
+        ssize_t written = ::pwritev(fd, vectors.data() + next, count, offset);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
             ThrowSystemError();
         }
+        offset += written;
         while (next < vectors.size() &&
                static_cast<std::size_t>(written) >= vectors[next].iov_len) {
             written -= static_cast<ssize_t>(vectors[next].iov_len);
@@ -60,19 +79,31 @@ void SyncToDisk(int fd) {
     }
 }
 
-// Writes the pieces over the start of an open file and cuts it after them. Writing before cutting
-// reuses the file's blocks, so a nearly full disk is less likely to refuse the write.
-void WriteInPlace(int fd, const struct stat& status, const std::vector<std::string_view>& pieces) {
-    if (!S_ISREG(status.st_mode)) {
-        WriteAll(fd, pieces);
-        return;
+// Writes the pieces over an open regular file of `oldLength` bytes and cuts it after them. The
+// room for a longer content is taken first, so that a full disk or a quota fails before any old
+// byte is touched; the old length is given back then. Writing over the old bytes before cutting
+// reuses the file's blocks.
+void WriteInPlace(int fd, off_t oldLength, const std::vector<std::string_view>& pieces) {
+    const off_t length = TotalSize(pieces);
+    off_t left = length; // what is still to be written, from the start
+    if (length > oldLength) {
+        try {
+            const int error = ::posix_fallocate(fd, 0, length);
+            if (error == EOPNOTSUPP) {
+                // No reservation on this file system: the bytes beyond the old end go first and
+                // take the room, still before the old bytes are touched.
+                WriteRange(fd, pieces, oldLength, length);
+                left = oldLength;
+            } else if (error != 0) {
+                ThrowSystemError(error);
+            }
+        } catch (const EInOutError&) {
+            [[maybe_unused]] const int ignored = ::ftruncate(fd, oldLength);
+            throw;
+        }
     }
-    if (::lseek(fd, 0, SEEK_SET) < 0) {
-        ThrowSystemError();
-    }
-    WriteAll(fd, pieces);
-    const off_t length = ::lseek(fd, 0, SEEK_CUR);
-    if (length < 0 || ::ftruncate(fd, length) < 0) {
+    WriteRange(fd, pieces, 0, left);
+    if (::ftruncate(fd, length) < 0) {
         ThrowSystemError();
     }
     SyncToDisk(fd);
@@ -104,21 +135,34 @@ fs::path FollowSymbolicLinks(const fs::path& name) {
     ThrowSystemError(ELOOP);
 }
 
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kTailLength = 8;
+
+// The start of the names of new files beside `target`: ".<name>."; a random tail follows.
+std::string NewFilePrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".";
+}
+
+bool IsNewFileName(const std::string& entry, const std::string& prefix) {
+    return entry.size() == prefix.size() + kTailLength &&
+           entry.compare(0, prefix.size(), prefix) == 0 &&
+           entry.find_first_not_of(kLetters, prefix.size()) == std::string::npos;
+}
+
 // A new file beside `target`, named after it with a random tail; it is removed again unless
-// Keep() is called.
+// Keep() is called. It is locked (flock) while it is open, so that SweepLeftovers can tell it
+// from what a crashed save left.
 class NewFileBeside {
 public:
     explicit NewFileBeside(const fs::path& target) {
-        static constexpr char kLetters[] =
-            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         std::random_device random;
         std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string tail(8, '\0');
+            std::string tail(kTailLength, '\0');
             for (auto& c : tail) {
                 c = kLetters[pick(random)];
             }
-            path_ = target.parent_path() / ("." + target.filename().string() + "." + tail);
+            path_ = target.parent_path() / (NewFilePrefix(target) + tail);
             file_ = FileDescriptor(
                 ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
             if (file_ || errno != EEXIST) {
@@ -126,13 +170,16 @@ public:
             }
         }
         error_ = file_ ? 0 : errno;
+        if (file_) {
+            // Nobody else knows the name yet; a file system without locks goes without.
+            ::flock(file_.get(), LOCK_EX | LOCK_NB);
+        }
     }
     NewFileBeside(const NewFileBeside&) = delete;
     NewFileBeside& operator=(const NewFileBeside&) = delete;
     ~NewFileBeside() {
         if (!kept_ && error_ == 0) {
-            file_.reset();
-            ::unlink(path_.c_str());
+            ::unlink(path_.c_str()); // before the lock goes with the descriptor
         }
     }
 
@@ -147,6 +194,36 @@ private:
     int error_ = 0;
     bool kept_ = false;
 };
+
+// Removes what saves that crashed left beside `target`: files named as NewFileBeside names them,
+// regular, of this user, and not locked by a save that is running. Nothing else is touched, and
+// an entry that cannot be judged is left as it is.
+void SweepLeftovers(const fs::path& target) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    DIR* const listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    const int folderFd = ::dirfd(listing);
+    const std::string prefix = NewFilePrefix(target);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        struct stat named {};
+        if (!IsNewFileName(name, prefix) ||
+            ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) < 0 ||
+            !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) {
+            continue;
+        }
+        FileDescriptor file(::openat(folderFd, name.c_str(),
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat opened {};
+        if (file && ::fstat(file.get(), &opened) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+            ::unlinkat(folderFd, name.c_str(), 0);
+        }
+    }
+    ::closedir(listing);
+}
 
 bool IsRefusedPermission(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
@@ -164,7 +241,12 @@ void SyncFolder(const fs::path& folder) {
 } // namespace
 
 void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces) {
-    // O_NONBLOCK only so that opening a FIFO does not wait for a reader.
+    // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
+    struct stat named {};
+    if (::stat(name.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        throw EInOutError(EInOutError::kAccessDenied);
+    }
+    // O_NONBLOCK only so that a name turned FIFO since does not wait for a reader.
     FileDescriptor old(::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat oldStatus {};
     if (old) {
@@ -173,14 +255,11 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
             ThrowSystemError();
         }
         // Root may open any file for writing; a read-only file is judged by its bits.
-        if ((oldStatus.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        if (!S_ISREG(oldStatus.st_mode) ||
+            (oldStatus.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             throw EInOutError(EInOutError::kAccessDenied);
         }
         LockFile(old.get(), LockKind::Exclusive);
-        if (!S_ISREG(oldStatus.st_mode)) {
-            WriteInPlace(old.get(), oldStatus, pieces);
-            return;
-        }
     } else if (errno != ENOENT) {
         ThrowSystemError();
     }
@@ -189,7 +268,7 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
     NewFileBeside fresh(target);
     if (fresh.error() != 0) {
         if (old && IsRefusedPermission(fresh.error())) {
-            WriteInPlace(old.get(), oldStatus, pieces);
+            WriteInPlace(old.get(), oldStatus.st_size, pieces);
             if (old.reset() < 0) {
                 ThrowSystemError();
             }
@@ -198,7 +277,7 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
         ThrowSystemError(fresh.error());
     }
     const int fd = fresh.file().get();
-    WriteAll(fd, pieces);
+    WriteRange(fd, pieces, 0, TotalSize(pieces));
     if (old) {
         // Only root may give a file away; anyone else's new file stays their own.
         if (oldStatus.st_uid != ::geteuid() || oldStatus.st_gid != ::getegid()) {
@@ -210,12 +289,13 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
         }
     }
     SyncToDisk(fd);
-    if (fresh.file().reset() < 0) {
-        ThrowSystemError();
-    }
+    // Renamed while still open and locked, so that no other save takes it for a leftover; its
+    // bytes are on disk, so closing it has nothing left to report.
     if (::rename(fresh.path().c_str(), target.c_str()) < 0) {
         ThrowSystemError();
     }
     fresh.Keep();
+    fresh.file().reset();
     SyncFolder(target.parent_path());
+    SweepLeftovers(target);
 }

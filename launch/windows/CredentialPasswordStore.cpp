@@ -3,22 +3,22 @@
 #include "launch/PasswordStoreError.h"
 #include "launch/windows/SystemMessage.h"
 
-#include <windows.h>
+#include "launch/windows/WindowsApi.h"
 
 #include <wincred.h>
 
 namespace {
 [[noreturn]] void ThrowStoreError(const char* what, DWORD error) {
     throw PasswordStoreError(std::string("The server password could not be ") + what +
-                             " the Windows Credential Manager: " + SystemMessage(error) + ".");
+                                 " the Windows Credential Manager: " + SystemMessage(error) + ".",
+                             error == ERROR_NO_SUCH_LOGON_SESSION
+                                 ? PasswordStoreError::Cause::Missing
+                                 : PasswordStoreError::Cause::Refused);
 }
 } // namespace
 
 void CredentialPasswordStore::Store(const std::string& password) {
     if (password.empty()) {
-        if (fetchFailed_) {
-            return;
-        }
         if (!CredDeleteW(targetName_.c_str(), CRED_TYPE_GENERIC, 0)) {
             const DWORD error = GetLastError();
             if (error != ERROR_NOT_FOUND) {
@@ -41,7 +41,6 @@ void CredentialPasswordStore::Store(const std::string& password) {
     if (!CredWriteW(&credential, 0)) {
         ThrowStoreError("saved in", GetLastError());
     }
-    fetchFailed_ = false;
 }
 
 std::string CredentialPasswordStore::Fetch() {
@@ -49,15 +48,12 @@ std::string CredentialPasswordStore::Fetch() {
     if (!CredReadW(targetName_.c_str(), CRED_TYPE_GENERIC, 0, &credential)) {
         const DWORD error = GetLastError();
         if (error == ERROR_NOT_FOUND) {
-            fetchFailed_ = false;
             return {};
         }
-        fetchFailed_ = true;
         ThrowStoreError("read from", error);
     }
     std::string password(reinterpret_cast<const char*>(credential->CredentialBlob),
                          credential->CredentialBlobSize);
     CredFree(credential);
-    fetchFailed_ = false;
     return password;
 }

@@ -10,8 +10,8 @@
 // password's bytes as its secret. There is no fallback: where the Credential Manager refuses, the
 // password is kept nowhere.
 //
-// A fetch that failed remembers so: storing the empty password after it leaves the credential
-// alone, since the player was never shown the password that it would remove.
+// A user without a credential store of his own (a logon session without one) has the Credential
+// Manager missing (PasswordStoreError::Cause::Missing); every other failure is a refusal.
 class CredentialPasswordStore : public PasswordStore {
 public:
     static constexpr wchar_t kTargetName[] = L"Quorbel Launcher/server password";
@@ -20,7 +20,8 @@ public:
     explicit CredentialPasswordStore(std::wstring targetName = kTargetName)
         : targetName_(std::move(targetName)) {}
 
-    // Replaces the credential; the empty text deletes it. Throws PasswordStoreError.
+    // Replaces the credential; the empty text deletes it (none is no failure). Throws
+    // PasswordStoreError.
     void Store(const std::string& password) override;
 
     // The credential's bytes; empty when there is none. Throws PasswordStoreError when the
@@ -29,5 +30,4 @@ public:
 
 private:
     std::wstring targetName_;
-    bool fetchFailed_ = false;
 };

@@ -2,7 +2,7 @@
 
 // An owned Windows handle, closed when the object goes out of scope.
 
-#include <windows.h>
+#include "launch/windows/WindowsApi.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include "launch/windows/Handle.h"
 #include "launch/windows/SystemFileError.h"
 
-#include <windows.h>
+#include "launch/windows/WindowsApi.h"
 
 std::optional<std::string> ReadWholeFile(const std::string& name) {
     // Others may read the file while it is open, not write it.

@@ -3,24 +3,29 @@
 #include "launch/windows/Handle.h"
 #include "launch/windows/SystemFileError.h"
 
-#include <windows.h>
-// windows.h names its own ReplaceFileA/W "ReplaceFile"; this file defines the launcher's.
-#undef ReplaceFile
+#include "launch/windows/WindowsApi.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
+#include <random>
 
 namespace {
 // The attributes that a replacement takes over from the file it replaces.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-// New files are named "<name>.<8 hex digits>.new" beside the file they replace.
-constexpr char kNewSuffix[] = ".new";
-constexpr std::size_t kTailLength = 1 + 8 + sizeof kNewSuffix - 1;
+// New files are named ".<name>." and eight letters or digits, beside the file they replace.
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kTailLength = 8;
 
 [[noreturn]] void ThrowLastError(DWORD error = GetLastError()) {
     throw SystemFileError(error);
+}
+
+std::size_t TotalSize(const std::vector<std::string_view>& pieces) {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) {
+        size += piece.size();
+    }
+    return size;
 }
 
 void WriteAll(HANDLE file, const std::vector<std::string_view>& pieces) {
@@ -39,14 +44,32 @@ void WriteAll(HANDLE file, const std::vector<std::string_view>& pieces) {
     }
 }
 
-// Writes the pieces over the start of an open file and cuts it after them.
+void SetLength(HANDLE file, std::size_t length) {
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(length);
+    if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
+        ThrowLastError();
+    }
+}
+
+// Writes the pieces over the start of an open file and cuts it after them. The room for a longer
+// content is taken first, so that a full disk fails before any old byte is overwritten.
 void WriteInPlace(HANDLE file, const std::vector<std::string_view>& pieces) {
+    const std::size_t length = TotalSize(pieces);
+    LARGE_INTEGER oldLength{};
+    if (!GetFileSizeEx(file, &oldLength)) {
+        ThrowLastError();
+    }
+    if (length > static_cast<std::size_t>(oldLength.QuadPart)) {
+        SetLength(file, length);
+    }
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
         ThrowLastError();
     }
     WriteAll(file, pieces);
-    if (!SetEndOfFile(file) || !FlushFileBuffers(file)) {
+    SetLength(file, length);
+    if (!FlushFileBuffers(file)) {
         ThrowLastError();
     }
 }
@@ -57,29 +80,33 @@ std::string FolderOf(const std::string& name) {
     return separator == std::string::npos ? std::string() : name.substr(0, separator + 1);
 }
 
-bool IsHexDigits(std::string_view text) {
-    return text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+// The start of the names of new files beside `name`: the folder, then ".<file name>.".
+std::string NewFilePrefix(const std::string& name) {
+    const std::string folder = FolderOf(name);
+    return folder + "." + name.substr(folder.size()) + ".";
 }
 
-// Removes new files of earlier saves that never got renamed (the launcher was killed during
-// the save). One that another save is still writing is open without sharing and stays.
+// Removes what saves that crashed left beside `name`: files named as NewFileBeside names them.
+// One that a running save is writing is open without sharing and stays; so does anything that
+// is not a plain file.
 void SweepLeftovers(const std::string& name) {
+    const std::string prefix = NewFilePrefix(name);
+    const std::string folder = FolderOf(name);
+    const std::string filePrefix = prefix.substr(folder.size());
     WIN32_FIND_DATAA found;
-    const std::string pattern = name + ".*" + kNewSuffix;
-    const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    const HANDLE search = FindFirstFileA((prefix + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         return;
     }
-    const std::string folder = FolderOf(name);
-    const std::string fileName = name.substr(folder.size());
     do {
-        const std::string_view entry = found.cFileName;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-            entry.size() == fileName.size() + kTailLength &&
-            entry.substr(0, fileName.size() + 1) == fileName + "." &&
-            IsHexDigits(entry.substr(fileName.size() + 1, 8)) &&
-            entry.substr(fileName.size() + 9) == kNewSuffix) {
-            DeleteFileA((folder + found.cFileName).c_str());
+        const std::string entry = found.cFileName;
+        // The search also matches short 8.3 names; only the entry's own name counts.
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                       FILE_ATTRIBUTE_READONLY)) == 0 &&
+            entry.size() == filePrefix.size() + kTailLength &&
+            entry.compare(0, filePrefix.size(), filePrefix) == 0 &&
+            entry.find_first_not_of(kLetters, filePrefix.size()) == std::string::npos) {
+            DeleteFileA((folder + entry).c_str());
         }
     } while (FindNextFileA(search, &found));
     FindClose(search);
@@ -90,14 +117,14 @@ void SweepLeftovers(const std::string& name) {
 class NewFileBeside {
 public:
     NewFileBeside(const std::string& name, DWORD attributes) {
+        std::random_device random;
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            LARGE_INTEGER counter{};
-            QueryPerformanceCounter(&counter);
-            const unsigned tail = static_cast<unsigned>(counter.QuadPart) * 2654435761u ^
-                                  GetCurrentProcessId() ^ static_cast<unsigned>(attempt) << 24;
-            char hex[9];
-            std::snprintf(hex, sizeof hex, "%08x", tail);
-            path_ = name + "." + hex + kNewSuffix;
+            std::string tail(kTailLength, '\0');
+            for (auto& c : tail) {
+                c = kLetters[pick(random)];
+            }
+            path_ = NewFilePrefix(name) + tail;
             file_ = Handle(CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        attributes, nullptr));
             if (file_) {
@@ -162,9 +189,8 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
         }
     }
 
-    SweepLeftovers(name);
-    NewFileBeside fresh(name,
-                        FILE_ATTRIBUTE_NORMAL | (old ? oldAttributes & kKeptAttributes : DWORD{0}));
+    const DWORD kept = old ? oldAttributes & kKeptAttributes : DWORD{0};
+    NewFileBeside fresh(name, kept != 0 ? kept : DWORD{FILE_ATTRIBUTE_NORMAL});
     if (fresh.error() != 0) {
         // A folder that takes no new files, but a file that may be written: the bytes go into
         // the file itself.
@@ -187,4 +213,5 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
         ThrowLastError();
     }
     fresh.Keep();
+    SweepLeftovers(name);
 }

@@ -4,7 +4,7 @@
 #include "launch/Exception.h"
 #include "launch/windows/SystemMessage.h"
 
-#include <windows.h>
+#include "launch/windows/WindowsApi.h"
 
 void StartProgram(const std::string& commandLine) {
     // The line goes to the system unchanged: the program splits it itself, as after WinExec.

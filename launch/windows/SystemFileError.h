@@ -1,12 +1,16 @@
 #pragma once
 
-// The EInOutError of a failed Windows file call: the system's error number as it is, so that 2,
-// 3, 4 and 5 carry their own messages and any other number reads "I/O error <number>".
-
 #include "launch/EInOutError.h"
 
-#include <windows.h>
+#include "launch/windows/WindowsApi.h"
 
+// The launcher's error for a failed Windows file call: the system's own error number, so that 2,
+// 3, 4 and 5 carry their messages and any other number reads "I/O error <number>".
 inline EInOutError SystemFileError(DWORD error = GetLastError()) {
-    return EInOutError(static_cast<int>(error));
+    const int code = static_cast<int>(error);
+    if (code >= EInOutError::kFileNotFound && code <= EInOutError::kAccessDenied) {
+        return EInOutError(code);
+    }
+    // Windows' 106 is not "Invalid numeric input".
+    return EInOutError::WithPlainMessage(code);
 }

@@ -1,6 +1,6 @@
 #include "launch/windows/SystemMessage.h"
 
-#include <windows.h>
+#include "launch/windows/WindowsApi.h"
 
 std::string SystemMessage(unsigned long error) {
     char* buffer = nullptr;

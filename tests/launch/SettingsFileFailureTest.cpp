@@ -6,15 +6,19 @@
 #include "launch/EInOutError.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
+#include "tests/support/MakeSettings.h"
 #include "tests/support/MemoryPasswordStore.h"
 #include "tests/support/SettingsComparison.h"
 #include "tests/support/TemporaryDirectory.h"
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -44,10 +48,10 @@ protected:
     void SetUp() override { folder.WorkingIn(); }
 
     int Load(LaunchSettings& settings) {
-        return ErrorCodeOf([&] { LoadSettings(settings, passwords); });
+        return ErrorCodeOf([&] { LoadSettings(settings, passwords, run); });
     }
     int Save() {
-        return ErrorCodeOf([&] { SaveSettings(kNewSettings, passwords); });
+        return ErrorCodeOf([&] { SaveSettings(kNewSettings, passwords, run); });
     }
     // A save that fails leaves the old file as it was, nothing beside it, the password alone.
     void ExpectOldFileUntouched() {
@@ -66,14 +70,15 @@ protected:
 
     TemporaryDirectory folder;
     MemoryPasswordStore passwords{"kept"};
+    SettingsRun run;
 };
 
 TEST_F(SettingsFileFailureTest, DirectoryOfThatNameIsNoFileButCannotBeWritten) {
     fs::create_directory("launcher.ini");
     LaunchSettings settings;
     EXPECT_EQ(Load(settings), 0);
-    EXPECT_EQ(settings, LaunchSettings{});
-    EXPECT_EQ(passwords.fetches(), 0);
+    EXPECT_EQ(settings, MakeSettings(2, 1, 2, "4", "My Quorbel Server", "kept"));
+    EXPECT_EQ(passwords.fetches(), 1); // no file: the password is fetched all the same
     for (int closeRequest = 0; closeRequest < 2; ++closeRequest) {
         EXPECT_EQ(Save(), 5);
     }
@@ -140,7 +145,7 @@ TEST_F(SettingsFileFailureTest, WriteRefusedHalfwayLeavesTheOldFileWhole) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         LaunchSettings settings = kNewSettings;
         settings.serverName = std::string(100000, 'N');
-        return ErrorCodeOf([&] { SaveSettings(settings, passwords); });
+        return ErrorCodeOf([&] { SaveSettings(settings, passwords, run); });
     });
     EXPECT_EQ(code, EFBIG);
     ExpectOldFileUntouched();
@@ -221,7 +226,7 @@ TEST_F(SettingsFileFailureTest, DanglingSymbolicLinkIsNoFileAndTheSaveCreatesIts
     fs::create_symlink(folder / "elsewhere" / "real.ini", "launcher.ini");
     LaunchSettings settings;
     EXPECT_EQ(Load(settings), 0);
-    EXPECT_EQ(passwords.fetches(), 0);
+    EXPECT_EQ(passwords.fetches(), 1);
     EXPECT_EQ(Save(), 0);
     EXPECT_TRUE(fs::is_symlink("launcher.ini"));
     EXPECT_EQ(ReadBytes("elsewhere/real.ini"), kNewFile);
@@ -245,7 +250,8 @@ TEST_P(BrokenNameTest, GivesTheMappedError) {
     fs::create_symlink(GetParam().linkTarget, "launcher.ini");
     LaunchSettings settings;
     EXPECT_EQ(Load(settings), GetParam().loadError);
-    EXPECT_EQ(settings, LaunchSettings{});
+    // No file gives the kept password; a name that cannot be read fetches nothing.
+    EXPECT_EQ(settings.serverPassword, GetParam().loadError == 0 ? "kept" : "");
     EXPECT_EQ(Save(), GetParam().saveError);
     EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
 }
@@ -291,5 +297,174 @@ TEST_F(SettingsFileFailureTest, RootKeepsThePlayersOwnership) {
     ::stat("launcher.ini", &status);
     EXPECT_EQ(status.st_uid, user->uid);
     EXPECT_EQ(status.st_gid, user->gid);
+}
+
+// --- Names that are no regular file ------------------------------------------------------------
+
+enum class Oddity { FifoWithIdleWriter, DevZeroBehindLink, DevNullBehindLink, Socket };
+
+struct OddNameCase {
+    const char* name;
+    Oddity oddity;
+};
+
+void PrintTo(const OddNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OddNameTest : public SettingsFileFailureTest,
+                    public testing::WithParamInterface<OddNameCase> {
+protected:
+    void SetUp() override {
+        SettingsFileFailureTest::SetUp();
+        switch (GetParam().oddity) {
+        case Oddity::FifoWithIdleWriter:
+            ASSERT_EQ(::mkfifo("launcher.ini", 0600), 0);
+            // Reading and writing end at once: a writer that never writes nor goes away.
+            held = ::open("launcher.ini", O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(held, 0);
+            break;
+        case Oddity::DevZeroBehindLink:
+            fs::create_symlink("/dev/zero", "launcher.ini");
+            break;
+        case Oddity::DevNullBehindLink:
+            fs::create_symlink("/dev/null", "launcher.ini");
+            break;
+        case Oddity::Socket: {
+            held = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strcpy(address.sun_path, "launcher.ini");
+            ASSERT_EQ(::bind(held, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ASSERT_EQ(::listen(held, 1), 0);
+            break;
+        }
+        }
+    }
+    void TearDown() override {
+        if (held >= 0) {
+            ::close(held);
+        }
+    }
+
+    // Runs `step` in a child that a hang cannot keep: it ends after at most 20 seconds, and may
+    // not grow beyond 1 GiB while it reads.
+    static int Bounded(const std::function<int()>& step) {
+        return RunInChild([&] {
+            ::alarm(20);
+            const rlimit memory{1u << 30, 1u << 30};
+            ::setrlimit(RLIMIT_AS, &memory);
+            return step();
+        });
+    }
+
+    int held = -1;
+};
+
+TEST_P(OddNameTest, IsNeitherReadNorWritten) {
+    const fs::file_type before = fs::symlink_status("launcher.ini").type();
+    EXPECT_EQ(Bounded([&] {
+                  LaunchSettings settings;
+                  const int code = Load(settings);
+                  return settings == LaunchSettings{} && passwords.fetches() == 0 ? code : 100;
+              }),
+              5);
+    EXPECT_EQ(Bounded([&] { return Save(); }), 5);
+    EXPECT_EQ(fs::symlink_status("launcher.ini").type(), before);
+    EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
+    if (GetParam().oddity == Oddity::FifoWithIdleWriter) {
+        char byte;
+        EXPECT_EQ(::read(held, &byte, 1), -1) << "the save wrote into the FIFO";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OddNameTest,
+    testing::Values(OddNameCase{"FifoWithIdleWriter", Oddity::FifoWithIdleWriter},
+                    OddNameCase{"DevZeroBehindLink", Oddity::DevZeroBehindLink},
+                    OddNameCase{"DevNullBehindLink", Oddity::DevNullBehindLink},
+                    OddNameCase{"Socket", Oddity::Socket}),
+    [](const testing::TestParamInfo<OddNameCase>& info) { return info.param.name; });
+
+// --- What crashed saves leave ------------------------------------------------------------------
+
+// A save killed in the middle of writing leaves its new file behind; the next save removes it.
+TEST_F(SettingsFileFailureTest, NextSaveRemovesWhatACrashedSaveLeft) {
+    WriteBytes("launcher.ini", kOldFile);
+    const int code = RunInChild([&] {
+        // Writing beyond 4 KiB kills the process as a crash would, halfway through its bytes.
+        struct sigaction crash {};
+        crash.sa_handler = [](int) { ::raise(SIGKILL); };
+        ::sigaction(SIGXFSZ, &crash, nullptr);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        LaunchSettings settings = kNewSettings;
+        settings.serverName = std::string(100000, 'N');
+        SaveSettings(settings, passwords, run);
+        return 0;
+    });
+    ASSERT_EQ(code, 128 + SIGKILL);
+    ASSERT_EQ(EntryNames(folder.path()).size(), 2u) << "the crash left no file behind";
+    EXPECT_EQ(ReadBytes("launcher.ini"), kOldFile);
+
+    EXPECT_EQ(Save(), 0);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kNewFile);
+    EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
+}
+
+// Only what a save of this user left, and no save holds, goes; nothing else that looks alike.
+TEST_F(SettingsFileFailureTest, RemovingLeftoversTouchesNothingElse) {
+    WriteBytes("launcher.ini", kOldFile);
+    std::set<std::string> staying{"launcher.ini"};
+    const auto leave = [&](const std::string& name) {
+        WriteBytes(name, "x");
+        staying.insert(name);
+    };
+    WriteBytes(".launcher.ini.Left0ver", "left by a crash");
+    leave(".launcher.ini.bak");
+    leave(".launcher.ini.abcdefghi");
+    leave(".launcher.ini.abc-efgh");
+    leave("launcher.ini.abcdefgh");
+    leave(".other.ini.abcdefgh");
+    fs::create_directory(".launcher.ini.folder00");
+    staying.insert(".launcher.ini.folder00");
+    leave("target");
+    fs::create_symlink("target", ".launcher.ini.linklink");
+    staying.insert(".launcher.ini.linklink");
+    leave(".launcher.ini.running");
+    if (const auto user = OtherUser(); ::geteuid() == 0 && user) {
+        leave(".launcher.ini.another");
+        ASSERT_EQ(::chown(".launcher.ini.another", user->uid, user->gid), 0);
+    }
+    {
+        LockHolder runningSave(".launcher.ini.running", LockHolder::Kind::Flock, true);
+        EXPECT_EQ(Save(), 0);
+    }
+    EXPECT_EQ(EntryNames(folder.path()), staying);
+    EXPECT_EQ(ReadBytes("target"), "x");
+}
+
+// --- Written in place --------------------------------------------------------------------------
+
+// A folder that refuses new files gets the file written in place; a content that does not fit (a
+// full disk, a quota, here the process's file size limit) fails before any old byte is touched.
+TEST_F(SettingsFileFailureTest, InPlaceWriteThatDoesNotFitLeavesTheOldFileWhole) {
+    HandFolderToOtherUser();
+    WriteBytes("launcher.ini", kOldFile);
+    const auto user = *OtherUser();
+    ASSERT_EQ(::chown("launcher.ini", user.uid, user.gid), 0);
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+
+    const int code = RunAsOtherUser([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        LaunchSettings settings = kNewSettings;
+        settings.serverName = std::string(100000, 'N');
+        return ErrorCodeOf([&] { SaveSettings(settings, passwords, run); });
+    });
+    EXPECT_EQ(code, EFBIG);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kOldFile);
+    EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
 }
 } // namespace

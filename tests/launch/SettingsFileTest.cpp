@@ -25,6 +25,7 @@ protected:
 
     TemporaryDirectory folder;
     MemoryPasswordStore passwords{kKept};
+    SettingsRun run;
 };
 
 // --- Loading -----------------------------------------------------------------------------------
@@ -52,7 +53,7 @@ TEST_P(LoadSettingsTest, ReadsTheFileLineByLine) {
     LaunchSettings settings;
     int errorCode = 0;
     try {
-        LoadSettings(settings, passwords);
+        LoadSettings(settings, passwords, run);
     } catch (const EInOutError& error) {
         errorCode = error.errorCode();
     }
@@ -141,18 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                              MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106}),
     CaseName);
 
-TEST_F(SettingsFileTest, NoFileLeavesEverythingAsItWas) {
+// The password is the user's, not the folder's: a folder without launcher.ini shows it too.
+TEST_F(SettingsFileTest, NoFileLeavesTheFileSettingsAndFetchesThePassword) {
     LaunchSettings settings = MakeSettings(7, 0, 3, "x", "y", "z");
-    LoadSettings(settings, passwords);
-    EXPECT_EQ(settings, MakeSettings(7, 0, 3, "x", "y", "z"));
-    EXPECT_EQ(passwords.fetches(), 0);
+    LoadSettings(settings, passwords, run);
+    EXPECT_EQ(settings, MakeSettings(7, 0, 3, "x", "y", kKept));
+    EXPECT_EQ(passwords.fetches(), 1);
+    EXPECT_TRUE(run.passwordFetched);
     EXPECT_TRUE(EntryNames(folder.path()).empty());
 }
 
 // --- Saving ------------------------------------------------------------------------------------
 
 TEST_F(SettingsFileTest, DefaultSettingsGiveTheThirtyThreeBytes) {
-    SaveSettings(LaunchSettings{}, passwords);
+    run.passwordFetched = true;
+    SaveSettings(LaunchSettings{}, passwords, run);
     EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
     EXPECT_EQ(kDefaultFile.size(), 33u);
     EXPECT_EQ(passwords.stores(), 1);
@@ -160,7 +164,7 @@ TEST_F(SettingsFileTest, DefaultSettingsGiveTheThirtyThreeBytes) {
 }
 
 TEST_F(SettingsFileTest, PasswordGoesToTheStoreNeverToTheFile) {
-    SaveSettings(MakeSettings(-1, -1, -1, "", "", "s3cret pass"), passwords);
+    SaveSettings(MakeSettings(-1, -1, -1, "", "", "s3cret pass"), passwords, run);
     EXPECT_EQ(ReadBytes("launcher.ini"), "-1\r\n-1\r\n-1\r\n\r\n\r\n\r\n");
     EXPECT_EQ(passwords.kept(), "s3cret pass");
 }
@@ -168,15 +172,15 @@ TEST_F(SettingsFileTest, PasswordGoesToTheStoreNeverToTheFile) {
 TEST_F(SettingsFileTest, PasswordFromTheSixthLineMovesToTheStore) {
     WriteBytes("launcher.ini", kDefaultFile.substr(0, 31) + "from the file\r\n");
     LaunchSettings settings;
-    LoadSettings(settings, passwords);
-    SaveSettings(settings, passwords);
+    LoadSettings(settings, passwords, run);
+    SaveSettings(settings, passwords, run);
     EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
     EXPECT_EQ(passwords.kept(), "from the file");
 }
 
 TEST_F(SettingsFileTest, LongerOldFileIsReplacedWhole) {
     WriteBytes("launcher.ini", std::string(5000, 'x') + "\r\n");
-    SaveSettings(LaunchSettings{}, passwords);
+    SaveSettings(LaunchSettings{}, passwords, run);
     EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
     EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
 }
@@ -184,14 +188,14 @@ TEST_F(SettingsFileTest, LongerOldFileIsReplacedWhole) {
 TEST_F(SettingsFileTest, FailedPasswordStoreComesAfterTheFileIsWritten) {
     passwords.RefuseStores();
     const LaunchSettings settings = MakeSettings(5, 0, 3, "8", "Arena", "pw");
-    EXPECT_THROW(SaveSettings(settings, passwords), PasswordStoreError);
+    EXPECT_THROW(SaveSettings(settings, passwords, run), PasswordStoreError);
     EXPECT_EQ(ReadBytes("launcher.ini"), "5\r\n0\r\n3\r\n8\r\nArena\r\n\r\n");
 }
 
 TEST_F(SettingsFileTest, FailedFileWriteLeavesThePasswordStoreAlone) {
     std::filesystem::create_directory("launcher.ini");
     try {
-        SaveSettings(MakeSettings(5, 0, 3, "8", "Arena", "pw"), passwords);
+        SaveSettings(MakeSettings(5, 0, 3, "8", "Arena", "pw"), passwords, run);
         FAIL() << "the save succeeded";
     } catch (const PasswordStoreError&) {
         FAIL() << "a failed file write must not look like a failed password store";
@@ -212,11 +216,11 @@ TEST_F(SettingsFileTest, LongLinesLoadWhole) {
             const std::string name(length, 'n');
             WriteBytes("launcher.ini", head + name + "\r\npw\r\n");
             LaunchSettings settings;
-            LoadSettings(settings, passwords);
+            LoadSettings(settings, passwords, run);
             EXPECT_EQ(settings.serverName.size(), length);
             EXPECT_EQ(settings.serverPassword, "pw") << "name of " << length << " bytes";
             WriteBytes("launcher.ini", head + name + "\rx\n");
-            LoadSettings(settings, passwords);
+            LoadSettings(settings, passwords, run);
             EXPECT_EQ(settings.serverName, name + "x") << "name of " << length << " bytes";
         }
     }
@@ -232,7 +236,7 @@ TEST_F(SettingsFileTest, LongLinesLoadWhole) {
     }
     WriteBytes("launcher.ini", head + withCarriageReturns + "\r\n\r\n");
     LaunchSettings settings;
-    LoadSettings(settings, passwords);
+    LoadSettings(settings, passwords, run);
     EXPECT_TRUE(settings.serverName == expected) << "the text of megabytes differs";
     EXPECT_EQ(settings.serverPassword, kKept);
 }
@@ -254,11 +258,11 @@ class RoundTripTest : public SettingsFileTest, public testing::WithParamInterfac
 TEST_P(RoundTripTest, TextsComeBackByteForByte) {
     const std::string& text = GetParam().text;
     const LaunchSettings saved = MakeSettings(4, 0, 1, text, text + "|" + text, "p\x01\xff");
-    SaveSettings(saved, passwords);
+    SaveSettings(saved, passwords, run);
     EXPECT_EQ(ReadBytes("launcher.ini"),
               "4\r\n0\r\n1\r\n" + text + "\r\n" + text + "|" + text + "\r\n\r\n");
     LaunchSettings loaded;
-    LoadSettings(loaded, passwords);
+    LoadSettings(loaded, passwords, run);
     EXPECT_EQ(loaded, saved);
 }
 

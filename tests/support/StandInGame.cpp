@@ -9,21 +9,40 @@
 namespace fs = std::filesystem;
 
 StandInGame::StandInGame(const fs::path& gameFolder, double lingerSeconds)
-    : records_(gameFolder / "starts"), program_(gameFolder / "bin" / "quorbel.exe") {
+    : StandInGame(gameFolder / "bin" / "quorbel.exe", gameFolder / "starts", lingerSeconds) {}
+
+StandInGame::StandInGame(const fs::path& program, const fs::path& records, double lingerSeconds)
+    : records_(records), program_(program) {
     fs::create_directories(records_);
     fs::create_directories(program_.parent_path());
     std::ofstream script(program_);
-    // Each start writes its arguments, each ended by a NUL byte, and its session id; the
-    // record is renamed into place so that a reader never sees half of it.
+    // Each start writes its arguments, each ended by a NUL byte, its environment as it was
+    // started with and its session id; the arguments' record is renamed into place last, so
+    // that a reader never sees half of a start.
     script << "#!/bin/sh\n"
            << "sleep " << lingerSeconds << "\n"
            << "out='" << records_.string() << "'/$(date +%s%N)-$$\n"
            << "awk '{print $6}' /proc/$$/stat > \"$out.sid\"\n"
+           << "cat /proc/$$/environ > \"$out.env\"\n"
            << "printf '%s\\0' \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out.args\"\n";
     script.close();
     fs::permissions(program_,
                     fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
 }
+
+namespace {
+std::vector<std::string> NulEndedFields(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::string> fields;
+    std::string::size_type begin = 0;
+    for (auto end = bytes.find('\0'); end != std::string::npos; end = bytes.find('\0', begin)) {
+        fields.push_back(bytes.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return fields;
+}
+} // namespace
 
 std::vector<RecordedStart> StandInGame::Starts() const {
     std::vector<fs::path> files;
@@ -36,15 +55,10 @@ std::vector<RecordedStart> StandInGame::Starts() const {
     std::vector<RecordedStart> starts;
     for (const auto& file : files) {
         RecordedStart start;
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        std::string::size_type begin = 0;
-        for (auto end = bytes.find('\0'); end != std::string::npos; end = bytes.find('\0', begin)) {
-            start.arguments.push_back(bytes.substr(begin, end - begin));
-            begin = end + 1;
-        }
-        fs::path sid = file;
-        std::ifstream(sid.replace_extension(".sid")) >> start.sessionId;
+        start.arguments = NulEndedFields(file);
+        fs::path other = file;
+        start.environment = NulEndedFields(other.replace_extension(".env"));
+        std::ifstream(other.replace_extension(".sid")) >> start.sessionId;
         starts.push_back(start);
     }
     return starts;

@@ -1,7 +1,8 @@
 #pragma once
 
 // A stand-in for bin/quorbel.exe in a test's game folder: a small script that records the
-// arguments of every start, so that tests can see what a started program received.
+// arguments and the environment of every start, so that tests can see what a started program
+// received. The same script stands in for other programs too, Wine for one.
 
 #include <chrono>
 #include <filesystem>
@@ -9,7 +10,8 @@
 #include <vector>
 
 struct RecordedStart {
-    std::vector<std::string> arguments; // without the program's own name
+    std::vector<std::string> arguments;   // without the program's own name
+    std::vector<std::string> environment; // NAME=value
     long sessionId = 0;
 };
 
@@ -18,6 +20,10 @@ public:
     // Writes bin/quorbel.exe under gameFolder. The script waits for lingerSeconds before it
     // records, so that a test can see it outlive its starter.
     explicit StandInGame(const std::filesystem::path& gameFolder, double lingerSeconds = 0);
+
+    // Writes the script as program, recording into the folder records.
+    StandInGame(const std::filesystem::path& program, const std::filesystem::path& records,
+                double lingerSeconds = 0);
 
     // The starts recorded so far, oldest first.
     std::vector<RecordedStart> Starts() const;

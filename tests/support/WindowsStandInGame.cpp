@@ -1,4 +1,4 @@
-#include "WindowsStandInGame.h"
+#include "tests/support/WindowsStandInGame.h"
 
 #include <algorithm>
 #include <fstream>

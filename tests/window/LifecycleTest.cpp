@@ -5,11 +5,14 @@
 #include "tests/support/Files.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/StandInGame.h"
+#include "tests/support/SystemRunsWindowsPrograms.h"
 #include "tests/support/TestForm.h"
+#include "tests/support/WindowsStandInGame.h"
 
 #include <QtTest>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace fs = std::filesystem;
 using Arguments = std::vector<std::string>;
@@ -46,12 +49,16 @@ private slots:
     void badNumberIsShownBeforeTheWindow();
     void settingsFillTheControls();
     void startTheGameStartsSavesAndEnds();
-    void startTheGameWithoutTheProgramStaysOpen();
+    void startTheGameThatCannotStartStaysOpen_data();
+    void startTheGameThatCannotStartStaysOpen();
     void startTheServerTwiceSavesNothing();
+    void repeatedEnterStartsTheGameOnce();
     void closeRequests_data();
     void closeRequests();
     void failedSaveKeepsTheWindowOpenUntilALaterClose();
     void refusedPasswordIsShownAndTheLauncherEnds();
+    void failedPasswordReadIsShownOnce_data();
+    void failedPasswordReadIsShownOnce();
     void sessionEndSavesNothing();
     void bytesPassThroughTheControls();
 
@@ -104,15 +111,38 @@ void LifecycleTest::startTheGameStartsSavesAndEnds() {
              std::string("2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n"));
 }
 
-void LifecycleTest::startTheGameWithoutTheProgramStaysOpen() {
+void LifecycleTest::startTheGameThatCannotStartStaysOpen_data() {
+    QTest::addColumn<bool>("windowsProgram");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no program") << false
+                                << QString("Cannot start bin/quorbel.exe: No such file or "
+                                           "directory.");
+    QTest::newRow("Windows program without Wine")
+        << true
+        << QString("Cannot start bin/quorbel.exe: it is a Windows program, and Wine could not "
+                   "be started: No such file or directory.");
+}
+
+void LifecycleTest::startTheGameThatCannotStartStaysOpen() {
+    QFETCH(bool, windowsProgram);
+    QFETCH(QString, text);
     TestForm form;
+    std::optional<WindowsStandInGame> game;
+    if (windowsProgram) {
+        if (SystemRunsWindowsPrograms()) {
+            QSKIP(kSystemRunsWindowsPrograms);
+        }
+        game.emplace(form.folder.path());
+    }
     form.show();
     boxes.clear();
 
-    QVERIFY(!EndsTheProgram([&] { form.Button1->click(); }));
+    qputenv("WINE", QByteArray("no-wine/wine"));
+    const bool ended = EndsTheProgram([&] { form.Button1->click(); });
+    qunsetenv("WINE");
+    QVERIFY(!ended);
     QCOMPARE(boxes.boxes().size(), 1u);
-    QCOMPARE(boxes.boxes()[0].text,
-             QString("Cannot start bin/quorbel.exe: No such file or directory."));
+    QCOMPARE(boxes.boxes()[0].text, text);
     QVERIFY(form.isVisible());
     QVERIFY(!Exists(form.folder / "launcher.ini"));
 }
@@ -134,6 +164,25 @@ void LifecycleTest::startTheServerTwiceSavesNothing() {
     QCOMPARE(game.Starts()[1].arguments, server);
     QVERIFY(!Exists(form.folder / "launcher.ini"));
     QCOMPARE(form.passwords.stores(), 0);
+}
+
+// Presses that come after the close has succeeded, before the program has ended, run nothing.
+void LifecycleTest::repeatedEnterStartsTheGameOnce() {
+    TestForm form;
+    StandInGame game(form.folder.path());
+    form.show();
+    form.Button1->setFocus(Qt::TabFocusReason);
+
+    QVERIFY(EndsTheProgram([&] {
+        for (int press = 0; press < 4; ++press)
+            QTest::keyClick(form.Button1, Qt::Key_Return);
+        form.Button2->click();
+        form.Button3->click();
+        form.close();
+    }));
+    QVERIFY(game.WaitForStarts(1));
+    QCOMPARE(game.Starts().size(), 1u);
+    QCOMPARE(form.passwords.stores(), 1);
 }
 
 // Every way to ask for the close runs the same close operation: it saves, then ends.
@@ -196,6 +245,40 @@ void LifecycleTest::refusedPasswordIsShownAndTheLauncherEnds() {
     QCOMPARE(boxes.boxes().size(), 1u);
     QCOMPARE(boxes.boxes()[0].text, QString("The keyring refused the password."));
     QCOMPARE(ReadBytes(form.folder / "launcher.ini"), kDefaults);
+}
+
+// A password that could not be read: every setting of the file is shown, the box says why the
+// password field is empty (a desktop without any keyring has nothing to say), and the close
+// leaves the kept password alone.
+void LifecycleTest::failedPasswordReadIsShownOnce_data() {
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<int>("boxCount");
+    QTest::newRow("keyring refused") << false << 1;
+    QTest::newRow("no keyring at all") << true << 0;
+}
+
+void LifecycleTest::failedPasswordReadIsShownOnce() {
+    QFETCH(bool, missing);
+    QFETCH(int, boxCount);
+    const std::string file = "5\r\n0\r\n3\r\n8\r\nArena\r\n\r\n";
+    TestGameFolder game(file);
+    game.passwords.Store("kept");
+    const int stores = game.passwords.stores();
+    game.passwords.RefuseFetches(missing ? MemoryPasswordStore::Cause::Missing
+                                         : MemoryPasswordStore::Cause::Refused);
+    boxes.clear();
+    TForm1 form(game.passwords);
+
+    QCOMPARE(boxes.boxes().size(), static_cast<std::size_t>(boxCount));
+    if (boxCount == 1)
+        QCOMPARE(boxes.boxes()[0].text, QString("The keyring did not give the password."));
+    QCOMPARE(form.Settings().serverName, std::string("Arena"));
+    QCOMPARE(form.Settings().serverPassword, std::string());
+    form.show();
+    QVERIFY(EndsTheProgram([&] { form.Button3->click(); }));
+    QCOMPARE(ReadBytes(game.folder / "launcher.ini"), file);
+    QCOMPARE(game.passwords.kept(), std::string("kept"));
+    QCOMPARE(game.passwords.stores(), stores);
 }
 
 void LifecycleTest::sessionEndSavesNothing() {

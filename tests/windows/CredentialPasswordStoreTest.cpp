@@ -3,11 +3,13 @@
 #include "launch/windows/CredentialPasswordStore.h"
 
 #include "launch/PasswordStoreError.h"
+#include "launch/windows/WindowsApi.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
+
 #include <wincred.h>
-#include <windows.h>
 
 namespace {
 class CredentialPasswordStoreTest : public testing::Test {

@@ -3,18 +3,19 @@
 
 #include "launch/SettingsFile.h"
 
-#include "Files.h"
-#include "MemoryPasswordStore.h"
-#include "SettingsComparison.h"
-#include "TemporaryDirectory.h"
 #include "launch/EInOutError.h"
 #include "launch/ReadWholeFile.h"
 #include "launch/ReplaceFile.h"
 #include "launch/windows/Handle.h"
+#include "launch/windows/WindowsApi.h"
+#include "tests/support/Files.h"
+#include "tests/support/MakeSettings.h"
+#include "tests/support/MemoryPasswordStore.h"
+#include "tests/support/SettingsComparison.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 namespace fs = std::filesystem;
 
@@ -43,10 +44,10 @@ protected:
     void SetUp() override { folder.WorkingIn(); }
 
     int Load(LaunchSettings& settings) {
-        return ErrorCodeOf([&] { LoadSettings(settings, passwords); });
+        return ErrorCodeOf([&] { LoadSettings(settings, passwords, run); });
     }
     int Save() {
-        return ErrorCodeOf([&] { SaveSettings(kNewSettings, passwords); });
+        return ErrorCodeOf([&] { SaveSettings(kNewSettings, passwords, run); });
     }
     // A save that fails leaves the old file as it was, nothing beside it, the password alone.
     void ExpectOldFileUntouched() {
@@ -57,6 +58,7 @@ protected:
 
     TemporaryDirectory folder;
     MemoryPasswordStore passwords{"kept"};
+    SettingsRun run;
 };
 
 // Another program (here: another handle) holds launcher.ini open.
@@ -118,8 +120,8 @@ TEST_F(WindowsSettingsFileTest, FolderOfThatNameIsNoFileButCannotBeWritten) {
     fs::create_directory("launcher.ini");
     LaunchSettings settings;
     EXPECT_EQ(Load(settings), 0);
-    EXPECT_EQ(settings, LaunchSettings{});
-    EXPECT_EQ(passwords.fetches(), 0);
+    EXPECT_EQ(settings, MakeSettings(2, 1, 2, "4", "My Quorbel Server", "kept"));
+    EXPECT_EQ(passwords.fetches(), 1); // no file: the password is fetched all the same
     for (int closeRequest = 0; closeRequest < 2; ++closeRequest) {
         EXPECT_EQ(Save(), 5);
     }
@@ -146,7 +148,7 @@ TEST_F(WindowsSettingsFileTest, AnsiBytesGoThroughUnchanged) {
     settings.playersText = " \xA0"
                            "12 ";
     settings.serverName = "Caf\xE9 \x80 \xFF\xA0 Server ";
-    ASSERT_EQ(ErrorCodeOf([&] { SaveSettings(settings, passwords); }), 0);
+    ASSERT_EQ(ErrorCodeOf([&] { SaveSettings(settings, passwords, run); }), 0);
     EXPECT_EQ(ReadBytes("launcher.ini"), "2\r\n1\r\n2\r\n \xA0"
                                          "12 \r\nCaf\xE9 \x80 \xFF\xA0 Server \r\n\r\n");
 
@@ -168,9 +170,10 @@ TEST_F(WindowsSettingsFileTest, HiddenFileStaysHidden) {
 // nothing else.
 TEST_F(WindowsSettingsFileTest, NextSaveSweepsTheNewFileOfAnInterruptedSave) {
     WriteBytes("launcher.ini", kOldFile);
-    WriteBytes("launcher.ini.0a1b2c3d.new", "2\r\n1\r");
-    for (const char* other : {"launcher.ini.bak", "launcher.ini.0a1b2c3.new",
-                              "launcher.ini.0a1b2c3x.new", "other.ini.0a1b2c3d.new"}) {
+    WriteBytes(".launcher.ini.0aB1c2D3", "2\r\n1\r");
+    for (const char* other :
+         {"launcher.ini.bak", ".launcher.ini.0aB1c2D", ".launcher.ini.0aB1c2D3x",
+          ".launcher.ini.0aB1-2D3", ".other.ini.0aB1c2D3"}) {
         WriteBytes(other, "keep");
     }
     LaunchSettings settings;
@@ -179,7 +182,8 @@ TEST_F(WindowsSettingsFileTest, NextSaveSweepsTheNewFileOfAnInterruptedSave) {
     EXPECT_EQ(Save(), 0);
     EXPECT_EQ(ReadBytes("launcher.ini"), kNewFile);
     EXPECT_EQ(EntryNames(folder.path()),
-              (std::set<std::string>{"launcher.ini", "launcher.ini.bak", "launcher.ini.0a1b2c3.new",
-                                     "launcher.ini.0a1b2c3x.new", "other.ini.0a1b2c3d.new"}));
+              (std::set<std::string>{"launcher.ini", "launcher.ini.bak", ".launcher.ini.0aB1c2D",
+                                     ".launcher.ini.0aB1c2D3x", ".launcher.ini.0aB1-2D3",
+                                     ".other.ini.0aB1c2D3"}));
 }
 } // namespace

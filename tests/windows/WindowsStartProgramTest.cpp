@@ -3,18 +3,18 @@
 
 #include "launch/StartProgram.h"
 
-#include "TemporaryDirectory.h"
-#include "WindowsStandInGame.h"
 #include "launch/CommandLineSplit.h"
 #include "launch/CommandLines.h"
 #include "launch/Exception.h"
 #include "launch/windows/Handle.h"
 #include "launch/windows/SystemMessage.h"
+#include "launch/windows/WindowsApi.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/WindowsStandInGame.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 namespace fs = std::filesystem;
 using Arguments = std::vector<std::string>;
@@ -24,10 +24,18 @@ class WindowsStartProgramTest : public testing::Test {
 protected:
     void SetUp() override { folder.WorkingIn(); }
 
-    static DWORD HandleCount() {
-        DWORD count = 0;
-        GetProcessHandleCount(GetCurrentProcess(), &count);
-        return count;
+    // True when this process holds a handle to the process or to a thread of it: the handle
+    // table is searched value by value, as Wine counts no handles (GetProcessHandleCount).
+    static bool HoldsHandleTo(DWORD processId) {
+        for (ULONG_PTR value = 4; value < 0x10000; value += 4) {
+            const HANDLE handle = reinterpret_cast<HANDLE>(value);
+            DWORD flags = 0;
+            if (GetHandleInformation(handle, &flags) &&
+                (GetProcessId(handle) == processId || GetProcessIdOfThread(handle) == processId)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     TemporaryDirectory folder;
@@ -75,15 +83,13 @@ TEST_F(WindowsStartProgramTest, ServerNameWithQuotesAndShellCharactersArrivesAsO
 TEST_F(WindowsStartProgramTest, ProgramOutlivesTheStartAndNoHandleStaysBehind) {
     WindowsStandInGame game(folder.path());
     game.Hold();
-    const DWORD handlesBefore = HandleCount();
-
     StartProgram(GameCommandLine(LaunchSettings{}));
     StartProgram(ServerCommandLine(LaunchSettings{}));
-    EXPECT_EQ(HandleCount(), handlesBefore);
     ASSERT_TRUE(game.WaitForStarts(2));
 
     std::vector<Handle> programs;
     for (const WindowsStart& start : game.Starts()) {
+        EXPECT_FALSE(HoldsHandleTo(start.processId));
         programs.emplace_back(
             OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, start.processId));
         ASSERT_TRUE(programs.back()) << GetLastError();

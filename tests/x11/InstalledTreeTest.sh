@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs the build into a staging folder (DESTDIR) and checks the installed tree: the program,
-# a valid desktop entry that starts it in the game's folder, and the icon in the icon theme.
+# Installs the build into a staging folder (DESTDIR) under a prefix of its own and checks the
+# installed tree: the program, a valid desktop entry that starts it by its installed path in the
+# game's folder, the AppStream metainfo and the icon in the icon theme in every size.
 #   InstalledTreeTest.sh LAUNCHER BUILD_DIR
 set -euo pipefail
 build=$2
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
+prefix=/opt/quorbel-launcher-test
 
-DESTDIR=$stage cmake --install "$build" >/dev/null
+DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
+share=$stage$prefix/share
 
 failed=0
 check() { # description, command...
@@ -16,20 +19,29 @@ check() { # description, command...
     if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failed=1; fi
 }
 
-entry=$(find "$stage" -path '*/share/applications/quorbel-launcher.desktop')
-check "desktop entry installed" test -n "$entry"
+entry=$share/applications/org.quorbel.Launcher.desktop
+check "desktop entry installed under the application id" test -f "$entry"
 check "desktop entry valid" desktop-file-validate "$entry"
 
 value() { sed -n "s/^$1=//p" "$entry"; }
-program=$(value Exec)
-check "Exec names the installed program" test -x "$stage$program"
-check "Exec is an absolute path" test "${program:0:1}" = /
+check "Exec is the installed program" test "$(value Exec)" = "$prefix/bin/quorbel-launcher"
+check "the installed program is executable" test -x "$stage$prefix/bin/quorbel-launcher"
 check "Path is the game's folder" test -n "$(value Path)"
-check "Icon is the theme's icon name" test "$(value Icon)" = quorbel-launcher
+check "Icon is the application id" test "$(value Icon)" = org.quorbel.Launcher
 check "Name is the game's" test "$(value Name)" = Quorbel
 
-icon=$(find "$stage" -path '*/share/icons/hicolor/32x32/apps/quorbel-launcher.png')
-check "icon installed in the icon theme" test -n "$icon"
-check "icon is 32 by 32 with alpha" \
-    test "$(identify -format '%wx%h %[channels]' "$icon" 2>/dev/null)" = "32x32 srgba"
+metainfo=$share/metainfo/org.quorbel.Launcher.metainfo.xml
+check "metainfo installed under the application id" test -f "$metainfo"
+check "metainfo valid" appstreamcli validate --no-net --pedantic "$metainfo"
+check "metainfo launches the desktop entry" \
+    grep -q '<launchable type="desktop-id">org.quorbel.Launcher.desktop</launchable>' "$metainfo"
+
+for size in 32 64 128 256; do
+    icon=$share/icons/hicolor/${size}x$size/apps/org.quorbel.Launcher.png
+    check "icon of $size pixels is $size by $size with alpha" \
+        test "$(identify -format '%wx%h %[channels]' "$icon" 2>/dev/null)" = "${size}x$size srgba"
+done
+check "the theme's 32-pixel icon is the window's own" \
+    cmp -s "$share/icons/hicolor/32x32/apps/org.quorbel.Launcher.png" \
+    "$(dirname "$0")/../../assets/icon.png"
 exit "$failed"

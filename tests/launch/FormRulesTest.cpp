@@ -1,0 +1,209 @@
+// The rules of a whole run, from FormCreate's load to the close's save: what happens to the kept
+// password and to a password written by hand in launcher.ini, and that nothing runs once the
+// close has succeeded.
+
+#include "launch/FormRules.h"
+
+#include "launch/EInOutError.h"
+#include "launch/PasswordStoreError.h"
+#include "launch/SettingsFile.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
+#include "tests/support/MemoryPasswordStore.h"
+#include "tests/support/StandInGame.h"
+#include "tests/support/TemporaryDirectory.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+using Cause = PasswordStoreError::Cause;
+
+const std::string kHead = "2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n";
+const std::string kDefaultFile = kHead + "\r\n";
+const char kKept[] = "kept";
+const char kStays[] =
+    "The keyring refused the password. The password written on the sixth line of launcher.ini "
+    "stays there";
+
+enum class Fetch { Gives, Refused, Missing };
+enum class Start { Readable, Locked };
+
+struct RunCase {
+    const char* name;
+    std::optional<std::string> file; // launcher.ini at start; none when empty
+    Fetch fetch;
+    Start start;
+    std::optional<std::string> typed; // the password field at the close; as loaded when empty
+    std::optional<Cause> storeRefused;
+    // What the run gives:
+    const char* createError;  // "" none, "106", "32" or "password"
+    std::string shown;        // the password field after FormCreate
+    std::string keptAfter;    // what the store keeps after the close
+    std::string sixthLine;    // the sixth line of launcher.ini after the close
+    const char* closeMessage; // the failure that the close reports
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PasswordRunTest : public testing::TestWithParam<RunCase> {
+protected:
+    void SetUp() override { folder.WorkingIn(); }
+
+    TemporaryDirectory folder;
+    MemoryPasswordStore passwords{kKept};
+};
+
+std::string CreateError(FormRules& rules, LaunchSettings& settings) {
+    try {
+        rules.Create(settings);
+    } catch (const EInOutError& error) {
+        return std::to_string(error.errorCode());
+    } catch (const PasswordStoreError& error) {
+        EXPECT_EQ(error.message(), "The keyring did not give the password");
+        return "password";
+    }
+    return "";
+}
+
+TEST_P(PasswordRunTest, KeepsWhatThePlayerWasNotShown) {
+    const RunCase& c = GetParam();
+    if (c.file) {
+        WriteBytes("launcher.ini", *c.file);
+    }
+    if (c.fetch != Fetch::Gives) {
+        passwords.RefuseFetches(c.fetch == Fetch::Missing ? Cause::Missing : Cause::Refused);
+    }
+    FormRules rules(passwords);
+    LaunchSettings settings;
+    {
+        std::unique_ptr<LockHolder> other;
+        if (c.start == Start::Locked) {
+            other = std::make_unique<LockHolder>("launcher.ini", LockHolder::Kind::Flock, true);
+        }
+        EXPECT_EQ(CreateError(rules, settings), c.createError);
+    }
+    EXPECT_EQ(settings.serverPassword, c.shown);
+
+    if (c.typed) {
+        settings.serverPassword = *c.typed;
+    }
+    if (c.storeRefused) {
+        passwords.RefuseStores(*c.storeRefused);
+    }
+    EXPECT_EQ(rules.Close(settings), c.closeMessage);
+    EXPECT_TRUE(rules.Ended());
+    EXPECT_EQ(passwords.kept(), c.keptAfter);
+    const std::string written = ReadBytes("launcher.ini");
+    ASSERT_EQ(written.compare(0, kHead.size(), kHead), 0) << written;
+    EXPECT_EQ(written.substr(kHead.size()), c.sixthLine + "\r\n");
+    EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
+}
+
+const std::string kBadNumber = "2\r\nword\r\n2\r\n4\r\nMy Quorbel Server\r\nby hand\r\n";
+const std::string kByHand = kHead + "by hand\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PasswordRunTest,
+    testing::Values(
+        // The kept password is the user's: shown in any folder, and removed only when seen.
+        RunCase{"NoFileShowsTheKeptPassword", std::nullopt, Fetch::Gives, Start::Readable,
+                std::nullopt, std::nullopt, "", kKept, kKept, "", ""},
+        RunCase{"NoFileEmptiedFieldRemovesWhatWasShown", std::nullopt, Fetch::Gives,
+                Start::Readable, "", std::nullopt, "", kKept, "", "", ""},
+        RunCase{"DefaultFileEmptiedFieldRemovesWhatWasShown", kDefaultFile, Fetch::Gives,
+                Start::Readable, "", std::nullopt, "", kKept, "", "", ""},
+        // A run that never read the kept password leaves it alone.
+        RunCase{"NoFileFetchRefused", std::nullopt, Fetch::Refused, Start::Readable, std::nullopt,
+                std::nullopt, "password", "", kKept, "", ""},
+        RunCase{"FetchRefused", kDefaultFile, Fetch::Refused, Start::Readable, std::nullopt,
+                std::nullopt, "password", "", kKept, "", ""},
+        RunCase{"StorageMissingSaysNothing", kDefaultFile, Fetch::Missing, Start::Readable,
+                std::nullopt, Cause::Missing, "", "", kKept, "", ""},
+        RunCase{"BadNumberStopsBeforeTheFetch", kBadNumber, Fetch::Gives, Start::Readable,
+                std::nullopt, std::nullopt, "106", "", kKept, "", ""},
+        RunCase{"LockedAtStart", kDefaultFile, Fetch::Gives, Start::Locked, std::nullopt,
+                std::nullopt, "32", "", kKept, "", ""},
+        // A typed password is always stored.
+        RunCase{"FetchRefusedTypedIsStored", kDefaultFile, Fetch::Refused, Start::Readable, "typed",
+                std::nullopt, "password", "", "typed", "", ""},
+        RunCase{"BadNumberTypedIsStored", kBadNumber, Fetch::Gives, Start::Readable, "typed",
+                std::nullopt, "106", "", "typed", "", ""},
+        RunCase{"TypedRefusedNeverGoesToTheFile", kDefaultFile, Fetch::Gives, Start::Readable,
+                "typed", Cause::Refused, "", kKept, kKept, "", "The keyring refused the password"},
+        // A password written by hand moves to the store, and stays in the file until it has.
+        RunCase{"ByHandMovesToTheStore", kByHand, Fetch::Gives, Start::Readable, std::nullopt,
+                std::nullopt, "", "by hand", "by hand", "", ""},
+        RunCase{"ByHandRefusedStaysInTheFile", kByHand, Fetch::Gives, Start::Readable, std::nullopt,
+                Cause::Refused, "", "by hand", kKept, "by hand", kStays},
+        RunCase{"ByHandWithoutStorageStaysInTheFile", kByHand, Fetch::Missing, Start::Readable,
+                std::nullopt, Cause::Missing, "", "by hand", kKept, "by hand", kStays},
+        RunCase{"ByHandReplacedByTypedRefusedStaysInTheFile", kByHand, Fetch::Gives,
+                Start::Readable, "typed", Cause::Refused, "", "by hand", kKept, "by hand", kStays},
+        RunCase{"ByHandEmptiedGoesButTheUnseenKeptStays", kByHand, Fetch::Gives, Start::Readable,
+                "", std::nullopt, "", "by hand", kKept, "", ""}),
+    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+// The hand-written password stays in the file through every refused close, and goes once a
+// store takes it.
+TEST(PasswordRun, ByHandStaysUntilAStoreSucceeds) {
+    TemporaryDirectory folder;
+    folder.WorkingIn();
+    WriteBytes("launcher.ini", kByHand);
+    MemoryPasswordStore passwords(kKept);
+    SettingsRun run;
+    LaunchSettings settings;
+    LoadSettings(settings, passwords, run);
+    passwords.RefuseStores();
+    for (int close = 0; close < 2; ++close) {
+        EXPECT_THROW(SaveSettings(settings, passwords, run), PasswordStoreError);
+        EXPECT_EQ(ReadBytes("launcher.ini"), kByHand);
+    }
+    MemoryPasswordStore working(kKept);
+    SaveSettings(settings, working, run);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
+    EXPECT_EQ(working.kept(), "by hand");
+}
+
+// Once the close has succeeded nothing starts or saves again, however many presses follow; a
+// close that failed ends nothing.
+TEST(FormRulesEnd, NothingRunsOnceTheCloseHasSucceeded) {
+    TemporaryDirectory folder;
+    folder.WorkingIn();
+    StandInGame game(folder.path());
+    MemoryPasswordStore passwords;
+    FormRules rules(passwords);
+    LaunchSettings settings;
+    rules.Create(settings);
+    settings.serverPassword = "pw";
+
+    fs::create_directory("launcher.ini"); // the save fails while this is in the way
+    EXPECT_THROW(rules.Close(settings), EInOutError);
+    EXPECT_FALSE(rules.Ended());
+    rules.StartServer(settings);
+    fs::remove("launcher.ini");
+
+    rules.StartGame(settings);
+    EXPECT_EQ(rules.Close(settings), "");
+    EXPECT_TRUE(rules.Ended());
+    EXPECT_TRUE(game.WaitForStarts(2));
+
+    // Any start from here on would fail loudly, any save would count.
+    fs::remove(game.program());
+    fs::remove("launcher.ini");
+    const int stores = passwords.stores();
+    for (int press = 0; press < 3; ++press) {
+        EXPECT_NO_THROW(rules.StartGame(settings));
+        EXPECT_NO_THROW(rules.StartServer(settings));
+        EXPECT_EQ(rules.Close(settings), "");
+    }
+    EXPECT_EQ(passwords.stores(), stores);
+    EXPECT_FALSE(fs::exists("launcher.ini"));
+}
+} // namespace
