@@ -183,7 +183,7 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     // The tab strip's handler comes after its first tab is selected, so that selecting it raises
     // no change.
     TabSet1.OnChange = [this](int NewTab, bool& AllowChange) {
-        RunHandler([&] { TabSet1Change(NewTab, AllowChange); });
+        Guarded([&] { TabSet1Change(NewTab, AllowChange); });
     };
 
     Guarded([this] { FormCreate(); });
@@ -249,21 +249,28 @@ void TForm1::ShowSettings(const LaunchSettings& settings) {
 }
 
 void TForm1::Close() {
+    if (rules_.Ended()) {
+        return; // the program is ending: nothing runs twice
+    }
     TCloseAction action = caHide;
     FormClose(action);
     if (action != caNone) {
-        // The window stays on screen until the loop retrieves the quit request; nothing that is
-        // still queued runs a handler before then.
-        ended_ = true;
+        // The window stays on screen until the loop retrieves the quit request.
         PostQuitMessage(0);
     }
 }
 
 void TForm1::Button2Click() {
+    if (rules_.Ended()) {
+        return;
+    }
     rules_.StartServer(Settings());
 }
 
 void TForm1::Button1Click() {
+    if (rules_.Ended()) {
+        return; // a press that comes after the close has succeeded starts nothing
+    }
     rules_.StartGame(Settings());
     Close();
 }
@@ -307,12 +314,6 @@ void TForm1::FormCreate() {
         throw;
     }
     ShowSettings(settings);
-}
-
-template <typename Body> void TForm1::RunHandler(Body&& body) {
-    if (!ended_) {
-        Guarded(body);
-    }
 }
 
 void TForm1::Show(int showCommand) {
@@ -420,11 +421,11 @@ void TForm1::Command(int id, int notification, HWND control) {
                          notification == BN_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
         } else if (notification == BN_CLICKED) {
             if (id == kButton1) {
-                RunHandler([this] { Button1Click(); });
+                Guarded([this] { Button1Click(); });
             } else if (id == kButton2) {
-                RunHandler([this] { Button2Click(); });
+                Guarded([this] { Button2Click(); });
             } else {
-                RunHandler([this] { Button3Click(); });
+                Guarded([this] { Button3Click(); });
             }
         }
         break;
@@ -504,7 +505,7 @@ LRESULT TForm1::WindowProcedure(UINT message, WPARAM w, LPARAM l) {
     }
     case WM_CLOSE:
         // Alt+F4, Close on the task bar entry: the close operation.
-        RunHandler([this] { Close(); });
+        Guarded([this] { Close(); });
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;

@@ -65,8 +65,8 @@ public:
     // What every request to close the window runs: FormClose saves the settings, then the quit
     // request is posted. A failed save raises its error and the window stays open.
     void Close();
-    // True once a close has succeeded: no handler runs any more, the program is ending.
-    bool Ended() const { return ended_; }
+    // True once a close has succeeded: the program is ending, and no handler acts any more.
+    bool Ended() const { return rules_.Ended(); }
 
     HWND Handle() const { return window_; }
 
@@ -85,7 +85,6 @@ public:
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT WindowProcedure(UINT message, WPARAM w, LPARAM l);
-    template <typename Body> void RunHandler(Body&& body);
     void Command(int id, int notification, HWND control);
     LRESULT ControlColour(UINT message, HDC dc, HWND control);
     void MoveFocus(bool backward);
@@ -99,7 +98,6 @@ private:
     HBRUSH editColour_ = nullptr;
     HWND hints_ = nullptr;
     HWND lastFocus_ = nullptr;
-    bool ended_ = false;
 };
 
 extern TForm1* Form1;
