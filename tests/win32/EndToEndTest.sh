@@ -367,6 +367,23 @@ case_fast_repeated_enter() {
     expect_eq "games started" "-w1024|-h768|-f2" "$(starts)"
 }
 
+# Escape presses nothing; Shift+Tab goes from "Start the game" back to "Close", Tab walks the page
+# "Game options" (Start the game, the two lists, the checked radio button) and comes back to
+# "Close"; Enter on a list presses nothing, Enter on "Close" closes without starting the game.
+case_keyboard_walks_the_page() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    xdotool key --delay 50 Escape shift+Tab Tab Tab Return Tab Tab Tab
+    still_running
+    expect_eq "starts" "" "$(starts)"
+    xdotool key Return
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_eq "starts" "" "$(starts)"
+    expect_file "$DEFAULTS"
+}
+
 # Logging off ends the launcher at once: no close operation, nothing saved.
 case_session_end_saves_nothing() {
     start_launcher
