@@ -34,6 +34,9 @@ enum ControlId {
     kStaticText9,
 };
 
+// Sent to itself after the first paint.
+constexpr UINT kMakeHints = WM_APP + 1;
+
 // Colours given as numbers 0x00BBGGRR.
 constexpr COLORREF kFormColour = 43648;    // #80AA00
 constexpr COLORREF kListColour = 52479;    // #FFCC00
@@ -117,15 +120,15 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     Panel1 = CreatePanel(window_, bounds(10, 34, 220, 121), true);
     Panel2 = CreatePanel(window_, bounds(10, 34, 220, 121), false);
 
-    // The argument column of the resolution list, row for row; never shown.
-    std::vector<std::string_view> arguments;
+    // The argument column of the resolution list, row for row; never shown, never focused. A
+    // simple combo box keeps its list inside itself, so it needs no pop-up window of its own.
+    ComboBox2 = control(window_, "COMBOBOX", "", CBS_SIMPLE | CBS_AUTOHSCROLL | WS_DISABLED, 0,
+                        bounds(19, 123, 26, 21), kComboBox2);
     for (const ResolutionRow& row : kResolutions) {
-        arguments.push_back(row.argument);
+        const std::string argument(row.argument);
+        SendMessageA(ComboBox2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(argument.c_str()));
     }
-    ComboBox2 = CreateComboBox(window_, kComboBox2, bounds(19, 123, 26, 21), font_, 8, S(13),
-                               arguments, false);
     SetComboItemIndex(ComboBox2, 2);
-    EnableWindow(ComboBox2, FALSE);
 
     Button3 =
         control(window_, "BUTTON", "Close", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
@@ -177,8 +180,6 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
                       StaticText9, Edit4, Button2}) {
         SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-
-    AddHints();
 
     // The tab strip's handler comes after its first tab is selected, so that selecting it raises
     // no change.
@@ -476,8 +477,16 @@ LRESULT TForm1::WindowProcedure(UINT message, WPARAM w, LPARAM l) {
         DeleteObject(background);
         Image1.Paint(dc);
         EndPaint(window_, &paint);
+        if (!hintsAsked_) {
+            // The hints' pop-up window is made once the window has shown itself.
+            hintsAsked_ = true;
+            PostMessageA(window_, kMakeHints, 0, 0);
+        }
         return 0;
     }
+    case kMakeHints:
+        AddHints();
+        return 0;
     case WM_COMMAND:
         Command(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l));
         return 0;

@@ -97,6 +97,7 @@ private:
     HBRUSH listColour_ = nullptr;
     HBRUSH editColour_ = nullptr;
     HWND hints_ = nullptr;
+    bool hintsAsked_ = false;
     HWND lastFocus_ = nullptr;
 };
 
