@@ -384,6 +384,37 @@ case_keyboard_walks_the_page() {
     expect_file "$DEFAULTS"
 }
 
+# The ids of the launcher's visible windows other than the main window: a hint, a box.
+other_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+        [ "$w" = "$main" ] || echo "$w"
+    done
+}
+
+# Resting the pointer on the server's name shows its hint in a window of its own, which goes
+# away again while the pointer stays.
+case_hint_on_the_name() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    xdotool mousemove --sync --window "$main" "${NAME_EDIT[@]}"
+    local shown=
+    for _ in $(seq 200); do
+        shown=$(other_windows)
+        [ -n "$shown" ] && break
+        sleep 0.05
+    done
+    [ -n "$shown" ] || fail "no hint appeared"
+    for _ in $(seq 200); do
+        [ -z "$(other_windows)" ] && break
+        sleep 0.05
+    done
+    expect_eq "windows after the hint's time" "" "$(other_windows)"
+    still_running
+}
+
 # Logging off ends the launcher at once: no close operation, nothing saved.
 case_session_end_saves_nothing() {
     start_launcher
