@@ -1,3 +1,6 @@
+// ReadWholeFile on Windows: the file is open for reading, letting others only read it, so a
+// program that holds it open for writing gives 32. Error numbers are Windows' own.
+
 #include "launch/ReadWholeFile.h"
 
 #include "launch/windows/Handle.h"

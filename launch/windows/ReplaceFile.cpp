@@ -1,3 +1,10 @@
+// ReplaceFile on Windows. The old file is held open for writing, letting others only read it,
+// until the new file ".<name>.XXXXXXXX" beside it is written and flushed; then MoveFileEx with
+// write-through puts the new file in its place. A folder of that name, a read-only file and a
+// name that is no file on a disk give 5; a program that holds the file open for writing, or
+// without letting others write it, gives 32. The hidden and system attributes carry over; the
+// read-only one is refused before anything is written.
+
 #include "launch/ReplaceFile.h"
 
 #include "launch/windows/Handle.h"

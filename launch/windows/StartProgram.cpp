@@ -1,3 +1,6 @@
+// StartProgram on Windows: CreateProcessA with the line exactly as built, shown normally, both
+// handles closed at once. A refused start gives "Cannot start <program>: <the system's reason>".
+
 #include "launch/StartProgram.h"
 
 #include "launch/CommandLineSplit.h"

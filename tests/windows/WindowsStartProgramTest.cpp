@@ -20,6 +20,20 @@ namespace fs = std::filesystem;
 using Arguments = std::vector<std::string>;
 
 namespace {
+// The text of ANSI code page bytes, as UTF-8 (the stand-in's records).
+std::string AnsiToUtf8(const std::string& bytes) {
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                        length);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
 class WindowsStartProgramTest : public testing::Test {
 protected:
     void SetUp() override { folder.WorkingIn(); }
@@ -78,6 +92,22 @@ TEST_F(WindowsStartProgramTest, ServerNameWithQuotesAndShellCharactersArrivesAsO
     const Arguments split = SplitCommandLine(line);
     EXPECT_EQ(Arguments(split.begin() + 1, split.end()), expected);
     EXPECT_FALSE(fs::exists(folder / "made-by-shell"));
+}
+
+// The line's bytes are text in the ANSI code page: the program reads them as that code page
+// spells them.
+TEST_F(WindowsStartProgramTest, AnsiBytesReachTheProgramAsTheirCodePageSpellsThem) {
+    WindowsStandInGame game(folder.path());
+    LaunchSettings settings;
+    settings.serverName = "Caf\xE9 \xC0 la \xFC"
+                          "bersicht";
+    const std::string line = ServerCommandLine(settings);
+
+    StartProgram(line);
+    ASSERT_TRUE(game.WaitForStarts(1));
+
+    EXPECT_EQ(game.Starts()[0].commandLine, AnsiToUtf8(line));
+    EXPECT_EQ(game.Starts()[0].arguments.at(2), AnsiToUtf8("-n" + settings.serverName));
 }
 
 TEST_F(WindowsStartProgramTest, ProgramOutlivesTheStartAndNoHandleStaysBehind) {
