@@ -1,24 +1,16 @@
-// The program's entry on Windows: the common controls, the launcher window with the settings
-// loaded into it, and the message loop with the window's keyboard rules.
+// The program's entry on Windows: the launcher window with the settings loaded into it, and the
+// message loop with the window's keyboard rules.
 
 #include "launch/windows/CredentialPasswordStore.h"
 #include "win32/Unit1.h"
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <exception>
 #include <memory>
 #include <string>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    // The tooltip control's class comes with the common controls.
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&controls);
-
     CredentialPasswordStore passwords;
     std::unique_ptr<TForm1> window;
     try {

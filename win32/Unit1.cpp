@@ -204,7 +204,18 @@ TForm1::~TForm1() {
 
 void TForm1::AddHints() {
     // The common tooltip control, shown while the launcher is the active application, half a
-    // second after the pointer rests on an edit and for two and a half seconds.
+    // second after the pointer rests on an edit and for two and a half seconds. The common
+    // controls library that holds it is loaded only now: nothing before the first paint needs it.
+    const HMODULE commonControls = LoadLibraryA("comctl32.dll");
+    const auto initialise = reinterpret_cast<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(
+        reinterpret_cast<void (*)()>(GetProcAddress(commonControls, "InitCommonControlsEx")));
+    if (!initialise) {
+        return; // the window works without hints
+    }
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_WIN95_CLASSES;
+    initialise(&controls);
     hints_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
                              nullptr, GetModuleHandleA(nullptr), nullptr);
