@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Start-up speed and memory of the Windows launcher beside a minimal Win32 window (240 by 165,
+# one button), both under Wine on one Xvfb, in one run: for each program the median time from
+# its start to the first drawing into its window, and the median peak resident memory by then.
+#
+#   bench/windows-startup.sh [runs]        (default 15 runs of each, alternating)
+#
+# Runs in a throwaway Wine prefix (scripts/wine-session.sh) whose wineserver is warm before the
+# first measured start. Build first: cmake --build build-windows (BUILD_DIR names another folder).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build-windows}
+if [ "${1:-}" != "--in-session" ]; then
+    exec "$top/scripts/with-xvfb.sh" 1024x768 "$top/scripts/wine-session.sh" "$0" --in-session "$@"
+fi
+runs=${2:-15}
+
+launcher=$build/win32/quorbel-launcher.exe
+baseline=$build/bench/windows/minimal-window.exe
+for f in "$launcher" "$baseline"; do
+    [ -e "$f" ] || { echo "missing $f: build first" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A game folder as a player has it: the launcher beside bin/, the six lines of a typical run.
+game=$work/game
+mkdir -p "$game/bin"
+cp "$launcher" "$game/quorbel-launcher.exe"
+cp "$baseline" "$game/minimal-window.exe"
+printf '5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n' >"$game/launcher.ini"
+
+measure() { /usr/bin/python3 "$top/bench/windows/first-paint.py" "$game" "$1"; }
+median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+
+measure minimal-window.exe >/dev/null # warm the caches for both
+measure quorbel-launcher.exe >/dev/null
+: >"$work/launcher"
+: >"$work/baseline"
+for _ in $(seq "$runs"); do
+    measure minimal-window.exe >>"$work/baseline"
+    measure quorbel-launcher.exe >>"$work/launcher"
+done
+
+b_time=$(cut -d' ' -f1 "$work/baseline" | median)
+b_mem=$(cut -d' ' -f2 "$work/baseline" | median)
+l_time=$(cut -d' ' -f1 "$work/launcher" | median)
+l_mem=$(cut -d' ' -f2 "$work/launcher" | median)
+
+awk -v runs="$runs" -v bt="$b_time" -v bm="$b_mem" -v lt="$l_time" -v lm="$l_mem" 'BEGIN {
+    printf "runs of each: %d (under Wine)\n", runs
+    printf "%-16s %14s %14s\n", "", "first paint", "peak memory"
+    printf "%-16s %11.1f ms %11.1f MB\n", "minimal window", bt, bm / 1024
+    printf "%-16s %11.1f ms %11.1f MB\n", "launcher", lt, lm / 1024
+    printf "%-16s %14.2f %14.2f\n", "ratio", lt / bt, lm / bm
+}'

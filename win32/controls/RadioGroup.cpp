@@ -1,0 +1,58 @@
+#include "win32/controls/RadioGroup.h"
+
+#include "launch/Exception.h"
+#include "win32/controls/Container.h"
+
+#include <string>
+
+namespace {
+// Within the group, at 96 dots per inch.
+constexpr int kFrameTop = 5;
+constexpr int kButtonTop = 14;
+constexpr int kButtonHeight = 16;
+constexpr int kInset = 8;
+constexpr int kSideRoom = 10; // the inset and a margin on the right
+} // namespace
+
+void TRadioGroup::Create(HWND parent, const RECT& bounds, HFONT font, Scale scale, int firstId,
+                         const std::vector<std::string_view>& items) {
+    frame_ = CreateRadioGroupFrame(parent, bounds, scale(kFrameTop));
+    const int width = bounds.right - bounds.left;
+    const int columnWidth = (width - scale(kSideRoom)) / static_cast<int>(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string caption(items[i]);
+        const HWND button = CreateWindowExA(
+            0, "BUTTON", caption.c_str(),
+            WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | BS_RADIOBUTTON | (i == 0 ? WS_GROUP : 0),
+            scale(kInset) + static_cast<int>(i) * columnWidth, scale(kButtonTop), columnWidth,
+            scale(kButtonHeight), frame_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstId + static_cast<int>(i))),
+            GetModuleHandleA(nullptr), nullptr);
+        if (!button) {
+            throw Exception("The window's controls cannot be made");
+        }
+        SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        buttons_.push_back(button);
+    }
+}
+
+int TRadioGroup::ItemIndex() const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (SendMessageA(buttons_[i], BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        SendMessageA(buttons_[i], BM_SETCHECK,
+                     static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+HWND TRadioGroup::CheckedButton() const {
+    const int index = ItemIndex();
+    return index < 0 ? nullptr : buttons_[static_cast<std::size_t>(index)];
+}
