@@ -402,9 +402,18 @@ bool TForm1::PreTranslateMessage(const MSG& message) {
     const bool alt = GetKeyState(VK_MENU) < 0;
     switch (message.wParam) {
     case VK_TAB:
-        if (!control && !alt) {
+        if (control && !alt) {
+            TabSet1.Step(shift ? -1 : 1); // the next or the previous page, as in a tabbed dialog
+        } else if (!alt) {
             MoveFocus(shift);
         }
+        return true;
+    case VK_NEXT:
+    case VK_PRIOR:
+        if (!control || shift || alt || listDropped) {
+            return false;
+        }
+        TabSet1.Step(message.wParam == VK_NEXT ? 1 : -1);
         return true;
     case VK_RETURN:
         if (listDropped) {

@@ -48,6 +48,12 @@ void TTabSet::Create(HWND parent, const RECT& bounds, HFONT font, Scale scale,
     }
 }
 
+void TTabSet::Step(int step) {
+    const int count = static_cast<int>(tabs_.size());
+    if (count > 0)
+        SetTabIndex(((tabIndex_ < 0 ? 0 : tabIndex_) + step % count + count) % count);
+}
+
 void TTabSet::SetTabIndex(int index) {
     if (index < -1 || index >= static_cast<int>(tabs_.size()) || index == tabIndex_) {
         return;

@@ -36,6 +36,9 @@ public:
     int TabIndex() const { return tabIndex_; }
     // Selects a tab through the change event; selecting the selected tab does nothing.
     void SetTabIndex(int index);
+    // Selects the next tab (step 1) or the previous one (step -1) through the change event, from
+    // the last to the first and back, as Ctrl+Tab and Ctrl+Shift+Tab do in a tabbed dialog.
+    void Step(int step);
 
     // Height of the tab row: the text height of the strip's font plus 4.
     int TabHeight() const;
