@@ -273,16 +273,10 @@ void TForm1::Close() {
 }
 
 void TForm1::Button2Click() {
-    if (rules_.Ended()) {
-        return;
-    }
     rules_.StartServer(Settings());
 }
 
 void TForm1::Button1Click() {
-    if (rules_.Ended()) {
-        return; // a press that comes after the close has succeeded starts nothing
-    }
     rules_.StartGame(Settings());
     Close();
 }

@@ -1,12 +1,15 @@
 #include "win32/WindowPlacement.h"
 
-#include <algorithm>
+#include "launch/WindowPlacement.h"
 
 POINT CentredPosition(const RECT& primaryScreen, const RECT& desktop, SIZE size) {
-    // Integer division truncates toward zero, as the placement rule asks.
-    const LONG left = primaryScreen.left + (primaryScreen.right - primaryScreen.left - size.cx) / 2;
-    const LONG top = primaryScreen.top + (primaryScreen.bottom - primaryScreen.top - size.cy) / 2;
-    return POINT{std::max(left, desktop.left), std::max(top, desktop.top)};
+    const auto rect = [](const RECT& r) {
+        return ScreenRect{static_cast<int>(r.left), static_cast<int>(r.top),
+                          static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)};
+    };
+    const ScreenPoint place = CentredPosition(rect(primaryScreen), rect(desktop),
+                                              static_cast<int>(size.cx), static_cast<int>(size.cy));
+    return POINT{place.x, place.y};
 }
 
 POINT CentredOnPrimaryScreen(SIZE size) {

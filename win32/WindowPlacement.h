@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-// Where a window of `size` goes when first shown: centred on the primary screen, the remainder of
-// each halving dropped, but never beyond the left or top edge of the whole desktop.
+// Where a window of `size` goes when first shown (see launch/WindowPlacement.h), in Win32's terms.
 POINT CentredPosition(const RECT& primaryScreen, const RECT& desktop, SIZE size);
 
 // The same for this computer's screens.

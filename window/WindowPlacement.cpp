@@ -1,10 +1,11 @@
 #include "window/WindowPlacement.h"
 
-#include <algorithm>
+#include "launch/WindowPlacement.h"
 
 QPoint CentredPosition(const QRect& primaryScreen, const QRect& desktop, const QSize& window) {
-    // Integer division truncates toward zero, as the placement rule asks.
-    const int left = primaryScreen.left() + (primaryScreen.width() - window.width()) / 2;
-    const int top = primaryScreen.top() + (primaryScreen.height() - window.height()) / 2;
-    return QPoint(std::max(left, desktop.left()), std::max(top, desktop.top()));
+    const ScreenPoint place = CentredPosition(
+        {primaryScreen.left(), primaryScreen.top(), primaryScreen.width(), primaryScreen.height()},
+        {desktop.left(), desktop.top(), desktop.width(), desktop.height()}, window.width(),
+        window.height());
+    return QPoint(place.x, place.y);
 }
