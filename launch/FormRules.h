@@ -20,6 +20,18 @@ public:
     // PasswordStoreError once every other setting is in place.
     void Create(LaunchSettings& settings);
 
+    // FormCreate as a front end runs it: `show` puts the settings into the controls, also when a
+    // step fails, with what was read before it; then the failure is thrown.
+    template <typename Show> void Create(LaunchSettings settings, Show&& show) {
+        try {
+            Create(settings);
+        } catch (...) {
+            show(settings);
+            throw;
+        }
+        show(settings);
+    }
+
     // Button1Click: starts the game. The close operation follows a successful start.
     void StartGame(const LaunchSettings& settings);
 

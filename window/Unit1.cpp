@@ -252,14 +252,7 @@ void TForm1::FormClose(TCloseAction& /*Action*/) {
 
 void TForm1::FormCreate() {
     // The controls take what was read, also when a line fails: the lines before it count.
-    LaunchSettings settings = Settings();
-    try {
-        rules_.Create(settings);
-    } catch (...) {
-        ShowSettings(settings);
-        throw;
-    }
-    ShowSettings(settings);
+    rules_.Create(Settings(), [this](const LaunchSettings& settings) { ShowSettings(settings); });
 }
 
 void TForm1::showEvent(QShowEvent* event) {
