@@ -99,11 +99,8 @@ start_launcher() {
 # only once the program has taken over its process, which works in the game folder until it ends;
 # so once the launcher has ended and this holds, every start it made is recorded.
 started_programs_ended() {
-    local folder p
-    folder=$(realpath "$game")
-    for p in /proc/[0-9]*; do
-        [ "$(readlink "$p/cwd" 2>/dev/null)" != "$folder" ] || return 1
-    done
+    [ -z "$(find /proc -mindepth 2 -maxdepth 2 -path '/proc/[0-9]*/cwd' -lname "$(realpath "$game")" \
+        -print -quit 2>/dev/null)" ]
 }
 
 # The clipboard's text; empty while no program holds it.
