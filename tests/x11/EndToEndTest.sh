@@ -394,11 +394,18 @@ case_fifo_settings_file() {
     local writer
     exec {writer}<>"$game/launcher.ini"
     not_a_regular_file
+    exec {writer}>&-
 }
-# A symbolic link to a device that never ends.
+
+# A symbolic link to a device that never ends: /dev/zero, or, where the case may make device files,
+# a twin of it in the case's folder, so that a launcher that wrongly replaced the file behind the
+# link could not replace the system's /dev/zero.
 case_device_settings_file() {
-    ln -s /dev/zero "$game/launcher.ini"
+    local zero=$work/zero
+    mknod "$zero" c 1 5 2>/dev/null || zero=/dev/zero
+    ln -s "$zero" "$game/launcher.ini"
     not_a_regular_file
+    [ -c "$zero" ] || fail "$zero is no device any more"
 }
 
 # Enter pressed four times as fast as keys go starts the game once: after the close, whose store of
