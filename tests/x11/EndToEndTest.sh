@@ -46,8 +46,14 @@ fail() {
 
 pid=
 work=
+helpers=() # the ids of the processes that a case starts beside the launcher
 cleanup() {
     if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
+    local helper
+    for helper in "${helpers[@]}"; do
+        kill "$helper" 2>/dev/null || true
+        wait "$helper" 2>/dev/null || true
+    done
     if [ -n "$work" ] && [ -z "${KEEP_WORK:-}" ]; then rm -rf "$work"; fi
 }
 
@@ -70,7 +76,7 @@ readonly KEYRING_KEY="server password"
 keyring_password() { secret-tool lookup service "$KEYRING_SERVICE" key "$KEYRING_KEY" 2>/dev/null || true; }
 keep_password() {
     printf '%s' "$1" | secret-tool store --label="Quorbel Launcher server password" \
-        service "$KEYRING_SERVICE" key "$KEYRING_KEY"
+        xdg:schema org.quorbel.Launcher.ServerPassword service "$KEYRING_SERVICE" key "$KEYRING_KEY"
 }
 
 make_game() {
@@ -87,6 +93,50 @@ SCRIPT
 start_launcher() {
     (cd "$game" && exec "$launcher") >"$work/stdout" 2>"$work/stderr" &
     pid=$!
+}
+
+# Whether every program that the launcher started has ended. The launcher returns from a start
+# only once the program has taken over its process, which works in the game folder until it ends;
+# so once the launcher has ended and this holds, every start it made is recorded.
+started_programs_ended() {
+    [ -z "$(find /proc -mindepth 2 -maxdepth 2 -path '/proc/[0-9]*/cwd' -lname "$(realpath "$game")" \
+        -print -quit 2>/dev/null)" ]
+}
+
+# The clipboard's text; empty while no program holds it.
+clipboard() { timeout "$LIMIT" xclip -o -selection clipboard 2>/dev/null || true; }
+
+# Puts a text on the clipboard, held by xclip as a program of the desktop would.
+set_clipboard() {
+    printf '%s' "$1" >"$work/clipboard"
+    xclip -selection clipboard -quiet <"$work/clipboard" >/dev/null 2>&1 &
+    helpers+=($!)
+    wait_for "the clipboard did not take the text" clipboard_is "$1"
+}
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+
+# A session bus of the case's own, for the launcher alone, on which no keyring runs and none can be
+# started: a desktop without any keyring.
+start_bus_without_keyring() {
+    cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=$work</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=3 3>"$work/bus" &
+    helpers+=($!)
+    wait_for "the session bus did not start" grep -q . "$work/bus"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
 }
 
 # Prints the ids of the launcher's visible windows of the given size class: "main" for the
@@ -116,6 +166,15 @@ find_window() {
 
 # The ids of the launcher's visible 240 by 165 windows, if any.
 visible_main_windows() { windows_of_kind main || true; }
+
+# Waits for the launcher's error box, checks its caption and answers it with Enter.
+answer_box() {
+    local box
+    box=$(find_window box)
+    expect_eq "box caption" "Quorbel" "$(xdo getwindowname "$box")"
+    focus "$box"
+    xdo key Return
+}
 
 # The X server takes the move and the click in order, so the click lands where the pointer went.
 # (mousemove --sync would stall for seconds when the pointer is already there.)
@@ -259,8 +318,10 @@ case_read_only_file() {
     expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
 }
 
+# The lines before the bad number take effect; the kept password, which this run never read, stays.
 case_bad_number_before_window() {
     printf '3\r\nword\r\n0\r\n9\r\nName\r\n\r\n' >"$game/launcher.ini"
+    keep_password "kept pw"
     start_launcher
     local box
     box=$(find_window box)
@@ -269,6 +330,117 @@ case_bad_number_before_window() {
     focus "$box"
     xdo key Return
     enter_starts_game "-w1152|-h864|-f2" $'3\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+    expect_eq "keyring" "kept pw" "$(keyring_password)"
+}
+
+# Without launcher.ini the kept password, which is the user's, shows all the same, and the close
+# keeps it.
+case_kept_password_without_file() {
+    keep_password "kept pw"
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nMy Quorbel Server|-pkept pw" "$(starts)"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file "$DEFAULTS"
+    expect_eq "keyring" "kept pw" "$(keyring_password)"
+}
+
+# Without any keyring a password written by hand on the sixth line stays there: the close says so
+# and ends the launcher.
+case_no_keyring_keeps_sixth_line() {
+    printf '2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\nhand pw\r\n' >"$game/launcher.ini"
+    start_bus_without_keyring
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    answer_box
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\nhand pw\r\n'
+}
+
+# A launcher.ini that is no regular file is never opened: loading and saving fail at once with a
+# box, and the window stays. Once the name is free, the close writes the file.
+not_a_regular_file() {
+    local kind
+    kind=$(stat -c %F "$game/launcher.ini")
+    start_launcher
+    answer_box
+    main=$(find_window main)
+    focus "$main"
+    click "${CLOSE_BUTTON[@]}"
+    answer_box
+    still_running
+    expect_eq "main window after the failed save" "$main" "$(visible_main_windows)"
+    expect_eq "launcher.ini after the failed save" "$kind" "$(stat -c %F "$game/launcher.ini")"
+    rm "$game/launcher.ini"
+    focus "$main"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file "$DEFAULTS"
+}
+# A FIFO that this script holds open for writing and never writes to: a reader would wait forever.
+case_fifo_settings_file() {
+    mkfifo "$game/launcher.ini"
+    local writer
+    exec {writer}<>"$game/launcher.ini"
+    not_a_regular_file
+    exec {writer}>&-
+}
+
+# A symbolic link to a device that never ends: /dev/zero, or, where the case may make device files,
+# a twin of it in the case's folder, so that a launcher that wrongly replaced the file behind the
+# link could not replace the system's /dev/zero.
+case_device_settings_file() {
+    local zero=$work/zero
+    mknod "$zero" c 1 5 2>/dev/null || zero=/dev/zero
+    ln -s "$zero" "$game/launcher.ini"
+    not_a_regular_file
+    [ -c "$zero" ] || fail "$zero is no device any more"
+}
+
+# Enter pressed four times as fast as keys go starts the game once: after the close, whose store of
+# the kept password waits on the keyring, the presses still on their way run nothing.
+case_quick_enters_start_once() {
+    keep_password "kept pw"
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    xdo key --delay 0 Return Return Return Return
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    wait_for "a started game still runs" started_programs_ended
+    expect_eq "game starts" "-w1024|-h768|-f2" "$(starts)"
+    expect_file "$DEFAULTS"
+    expect_eq "keyring" "kept pw" "$(keyring_password)"
+}
+
+# A text pasted with a line break into the players field is kept up to the break, on the server's
+# command line and in launcher.ini.
+case_pasted_line_break() {
+    set_clipboard $'8\nEvil'
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${PLAYERS_EDIT[@]}"
+    xdo key --clearmodifiers ctrl+a ctrl+v
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c8|-nMy Quorbel Server" "$(starts)"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file $'2\r\n1\r\n2\r\n8\r\nMy Quorbel Server\r\n\r\n'
 }
 
 case_missing_program() {
