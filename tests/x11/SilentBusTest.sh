@@ -68,7 +68,7 @@ done
 echo "PASS: the window shows"
 
 # Closing saves; the keyring's failure is reported in a box, and answering it ends the program.
-python3 "$here/close-window.py" "$window"
+"$here/close-window.py" "$window"
 for _ in $(seq 200); do
     kill -0 "$pid" 2>/dev/null || break
     answer_boxes
