@@ -175,6 +175,13 @@ void StartProgram(const std::string& commandLine) {
     if (arguments.empty() || arguments.front().empty()) {
         ThrowCannotStart(commandLine, ENOENT);
     }
+    // The system ends each argument at its first NUL byte, so the program would get another text
+    // than the one the player sees: such a start is refused instead of cut short.
+    for (const auto& argument : arguments) {
+        if (argument.find('\0') != std::string::npos) {
+            ThrowCannotStart(arguments.front(), EINVAL);
+        }
+    }
     std::vector<char*> argv;
     for (auto& argument : arguments) {
         argv.push_back(argument.data());

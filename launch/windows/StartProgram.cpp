@@ -1,5 +1,6 @@
 // StartProgram on Windows: CreateProcessA with the line exactly as built, shown normally, both
-// handles closed at once. A refused start gives "Cannot start <program>: <the system's reason>".
+// handles closed at once. A refused start gives "Cannot start <program>: <the system's reason>",
+// and so does a line holding a NUL byte, which the system would cut short.
 
 #include "launch/StartProgram.h"
 
@@ -9,7 +10,20 @@
 
 #include "launch/windows/WindowsApi.h"
 
+namespace {
+[[noreturn]] void ThrowCannotStart(const std::string& commandLine, DWORD error) {
+    const std::vector<std::string> arguments = SplitCommandLine(commandLine);
+    const std::string program = arguments.empty() ? commandLine : arguments.front();
+    throw Exception("Cannot start " + program + ": " + SystemMessage(error));
+}
+} // namespace
+
 void StartProgram(const std::string& commandLine) {
+    // The system ends the line at its first NUL byte, so the program would get another text than
+    // the one the player sees, and lose the switches after it: such a start is refused instead.
+    if (commandLine.find('\0') != std::string::npos) {
+        ThrowCannotStart(commandLine, ERROR_INVALID_PARAMETER);
+    }
     // The line goes to the system unchanged: the program splits it itself, as after WinExec.
     std::string line = commandLine; // CreateProcessA may write into its copy
     STARTUPINFOA startup{};
@@ -19,10 +33,7 @@ void StartProgram(const std::string& commandLine) {
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        const DWORD error = GetLastError();
-        const std::vector<std::string> arguments = SplitCommandLine(commandLine);
-        const std::string program = arguments.empty() ? commandLine : arguments.front();
-        throw Exception("Cannot start " + program + ": " + SystemMessage(error));
+        ThrowCannotStart(commandLine, GetLastError());
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

@@ -74,6 +74,25 @@ TEST_F(StartProgramTest, ShellCharactersArriveAsPlainText) {
     EXPECT_FALSE(fs::exists(folder / "made-by-shell"));
 }
 
+// A NUL byte (pasted into a field) cannot travel in a program's argument: the system would cut
+// the argument there and the server would get another name or password than the one shown.
+TEST_F(StartProgramTest, ArgumentWithNulByteIsRefusedAndStartsNothing) {
+    StandInGame game(folder.path());
+    for (const auto& [field, text] : {std::pair{"name", std::string("my\0server", 9)},
+                                      std::pair{"password", std::string("pass\0word", 9)}}) {
+        LaunchSettings settings;
+        (std::string(field) == "name" ? settings.serverName : settings.serverPassword) = text;
+        try {
+            StartProgram(ServerCommandLine(settings));
+            ADD_FAILURE() << field << ": no error raised";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.message(), "Cannot start bin/quorbel.exe: Invalid argument") << field;
+        }
+    }
+    EXPECT_TRUE(NoChildLeft());
+    EXPECT_TRUE(game.Starts().empty());
+}
+
 TEST_F(StartProgramTest, LeavesNoZombieBehind) {
     StandInGame game(folder.path());
     StartProgram(GameCommandLine(LaunchSettings{}));

@@ -94,6 +94,23 @@ TEST_F(WindowsStartProgramTest, ServerNameWithQuotesAndShellCharactersArrivesAsO
     EXPECT_FALSE(fs::exists(folder / "made-by-shell"));
 }
 
+// A NUL byte (pasted into a field) would end the line there: the server would get another name
+// and no password. Such a start is refused, and nothing starts.
+TEST_F(WindowsStartProgramTest, LineWithNulByteIsRefusedAndStartsNothing) {
+    WindowsStandInGame game(folder.path());
+    LaunchSettings settings;
+    settings.serverName = std::string("my\0server", 9);
+    settings.serverPassword = "secret";
+    try {
+        StartProgram(ServerCommandLine(settings));
+        FAIL() << "no error raised";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.message(),
+                  "Cannot start bin/quorbel.exe: " + SystemMessage(ERROR_INVALID_PARAMETER));
+    }
+    EXPECT_TRUE(game.Starts().empty());
+}
+
 // The line's bytes are text in the ANSI code page: the program reads them as that code page
 // spells them.
 TEST_F(WindowsStartProgramTest, AnsiBytesReachTheProgramAsTheirCodePageSpellsThem) {
