@@ -256,6 +256,8 @@ case_enter_starts_game() {
     expect_eq "show state (SW_SHOWNORMAL)" 1 "$(show_states)"
 }
 
+# The server's name reaches it as one argument, whatever its signs; two quick clicks on "Start the
+# server" start two servers, and the launcher stays open until Close, which saves the name.
 case_server_name_is_one_argument() {
     start_launcher
     main=$(find_window main)
