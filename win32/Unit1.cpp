@@ -427,7 +427,9 @@ void TForm1::Command(int id, int notification, HWND control) {
             // The focused button is drawn as the default button, and only while it has the focus.
             SendMessageA(control, BM_SETSTYLE,
                          notification == BN_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-        } else if (notification == BN_CLICKED) {
+        } else if (notification == BN_CLICKED || notification == BN_DOUBLECLICKED) {
+            // BS_NOTIFY, there for the focus notifications, turns the second click of a quick pair
+            // into BN_DOUBLECLICKED alone: it presses the button all the same.
             if (id == kButton1) {
                 Guarded([this] { Button1Click(); });
             } else if (id == kButton2) {

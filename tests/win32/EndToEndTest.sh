@@ -121,8 +121,12 @@ visible_main_windows() {
     done
 }
 
+# Clicks at x y in the main window. A move with --sync waits until the pointer has moved, which
+# it never does when it is there already (a second click on the same button): it would wait out
+# xdotool's own limit of many seconds. So the pointer first steps beside the place.
 click() {
-    xdotool mousemove --sync --window "$main" "$1" "$2" click 1
+    xdotool mousemove --window "$main" $(($1 + 1)) "$2" \
+        mousemove --sync --window "$main" "$1" "$2" click 1
 }
 
 # Selects the whole text of the edit field at x y (a classic edit field has no Ctrl+A).
@@ -152,10 +156,29 @@ wait_exit() {
     fail "the launcher did not end"
 }
 
-# The launcher is still there after the events so far have had time to take effect.
+# The launcher has not ended by itself. The cases then work it further and see the effect in
+# launcher.ini, which shows that it stayed open rather than ending a moment later.
 still_running() {
-    sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "the launcher ended"
+}
+
+# Waits until no stand-in game of this case's Wine runs any more (Wine names a process after its
+# program). Wine's CreateProcess returns only once the new process runs, so after the launcher
+# has ended every game it started is recorded by then, and no start is still to come.
+wait_games_ended() {
+    local comm running
+    for _ in $(seq 400); do
+        running=
+        for comm in $(grep -lx quorbel.exe /proc/[0-9]*/comm 2>/dev/null || true); do
+            if tr '\0' '\n' 2>/dev/null <"${comm%/comm}/environ" |
+                grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+                running=1
+            fi
+        done
+        [ -z "$running" ] && return
+        sleep 0.05
+    done
+    fail "the started games did not end"
 }
 
 # The recorded starts, each as its parsed arguments after the program's name joined by "|".
@@ -233,6 +256,8 @@ case_enter_starts_game() {
     expect_eq "show state (SW_SHOWNORMAL)" 1 "$(show_states)"
 }
 
+# The server's name reaches it as one argument, whatever its signs; two quick clicks on "Start the
+# server" start two servers, and the launcher stays open until Close, which saves the name.
 case_server_name_is_one_argument() {
     start_launcher
     main=$(find_window main)
@@ -249,6 +274,10 @@ case_server_name_is_one_argument() {
     expect_eq "servers" "$server"$'\n'"$server" "$(starts)"
     still_running
     [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written before the window closed"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file $'2\r\n1\r\n2\r\n4\r\nBob\'s "Arena"; rm -rf ~ & $(pw) | x\r\n\r\n'
 }
 
 case_close_writes_defaults() {
@@ -362,8 +391,7 @@ case_fast_repeated_enter() {
     xdotool key --delay 0 Return Return Return Return Return Return
     wait_exit
     expect_eq "exit code" 0 "$exit_code"
-    wait_starts 1
-    sleep 0.5 # a second start would have been recorded by now
+    wait_games_ended
     expect_eq "games started" "-w1024|-h768|-f2" "$(starts)"
 }
 
@@ -376,12 +404,33 @@ case_keyboard_walks_the_page() {
     focus "$main"
     xdotool key --delay 50 Escape shift+Tab Tab Tab Return Tab Tab Tab
     still_running
-    expect_eq "starts" "" "$(starts)"
     xdotool key Return
     wait_exit
     expect_eq "exit code" 0 "$exit_code"
+    wait_games_ended
     expect_eq "starts" "" "$(starts)"
     expect_file "$DEFAULTS"
+}
+
+# Ctrl+Tab, Ctrl+PageUp, Ctrl+PageDown and Ctrl+Shift+Tab switch between the two pages, and Tab
+# then walks the page shown: from its first field, the server's name, to "Start the server"; from
+# "Start the game" on the other page. The name typed on the server page reaches both the server
+# and launcher.ini.
+case_control_keys_switch_pages() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    xdotool key --delay 50 ctrl+Tab Tab
+    xdotool type --delay 5 -- "Keyed Arena"
+    xdotool key --delay 50 ctrl+Prior ctrl+Next Tab Tab Tab Tab Return
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nKeyed Arena" "$(starts)"
+    xdotool key --delay 50 ctrl+shift+Tab Tab Return
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    wait_games_ended
+    expect_eq "server, then game" "-d|-c4|-nKeyed Arena"$'\n'"-w1024|-h768|-f2" "$(starts)"
+    expect_file $'2\r\n1\r\n2\r\n4\r\nKeyed Arena\r\n\r\n'
 }
 
 # The ids of the launcher's visible windows other than the main window: a hint, a box.
@@ -413,6 +462,10 @@ case_hint_on_the_name() {
     done
     expect_eq "windows after the hint's time" "" "$(other_windows)"
     still_running
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file "$DEFAULTS"
 }
 
 # Logging off ends the launcher at once: no close operation, nothing saved.

@@ -87,8 +87,9 @@ wait_exit() {
     fail "the launcher did not end"
 }
 
+# The launcher has not ended by itself. The cases then work it further and see the effect in
+# launcher.ini, which shows that it stayed open rather than ending a moment later.
 still_running() {
-    sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "the launcher ended"
 }
 
@@ -155,6 +156,7 @@ case_server_name_arrives_as_one_argument() {
     click "${CLOSE_BUTTON[@]}"
     wait_exit
     expect_eq "exit code" 0 "$exit_code"
+    expect_file $'2\r\n1\r\n2\r\n4\r\n'"$server_name"$'\r\n\r\n'
 }
 
 case_missing_wine_is_explained() {
