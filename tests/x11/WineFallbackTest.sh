@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Linux players of the Windows game: the real launcher program starts a Windows bin/quorbel.exe
-# through the real Wine. Runs on a 1024 by 768 Xvfb of its own, in a throwaway Wine prefix
-# (scripts/wine-session.sh) shared by the cases, each case in a temporary game folder whose
-# bin/quorbel.exe is the Windows stand-in game (built with mingw-w64), which records every start.
+# through the real Wine. Runs in a private session of its own (its own bus and keyring, so that no
+# other test's keyring entry reaches the launcher), on a 1024 by 768 Xvfb of its own, in a
+# throwaway Wine prefix (scripts/wine-session.sh) shared by the cases, each case in a temporary
+# game folder whose bin/quorbel.exe is the Windows stand-in game (built with mingw-w64), which
+# records every start.
 #
 #   WineFallbackTest.sh LAUNCHER BUILD_DIR
 #   KEEP_WORK=1 ...                          keeps each case's game folder for a look
@@ -28,7 +30,7 @@ if [ "${1:-}" != --inside ] && [ "${1:-}" != --case ]; then
                 "the launcher's start through Wine is not exercised here"
         fi
     done
-    exec "$root/scripts/with-xvfb.sh" 1024x768 \
+    exec "$root/scripts/private-session.sh" "$root/scripts/with-xvfb.sh" 1024x768 \
         "$root/scripts/wine-session.sh" "$0" --inside "$launcher" "$standin"
 fi
 mode=$1
