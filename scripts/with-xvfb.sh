@@ -24,27 +24,41 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it, with a newline, once it accepts clients.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp "${extensions[@]}" 3>"$work/display" \
-    2>"$work/xvfb.log" &
-xvfb=$!
-# A generous limit: a loaded machine may run several displays and tests at once.
-deadline=$((SECONDS + 30))
-while [ "$SECONDS" -lt "$deadline" ]; do
-    if grep -q . "$work/display" 2>/dev/null && [ "$(tail -c1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; then
-        break
-    fi
-    if ! kill -0 "$xvfb" 2>/dev/null; then
+# Starts Xvfb, which picks a free display number and writes it, with a newline, once it accepts
+# clients; true when the display then answers. A display number that another test's Xvfb has
+# just given up may still be held by that server's last steps, and the new server then ends
+# right after naming it: the caller starts another.
+start_xvfb() {
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp "${extensions[@]}" \
+        3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    # A generous limit: a loaded machine may run several displays and tests at once.
+    local deadline=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        if grep -q . "$work/display" 2>/dev/null &&
+            [ "$(tail -c1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; then
+            break
+        fi
+        kill -0 "$xvfb" 2>/dev/null || return 1
+        sleep 0.05
+    done
+    grep -q . "$work/display" || return 1
+    kill -0 "$xvfb" 2>/dev/null &&
+        timeout 10 xdpyinfo -display ":$(head -n1 "$work/display")" >/dev/null 2>&1
+}
+
+for attempt in 1 2 3 4 5; do
+    start_xvfb && break
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=
+    if [ "$attempt" = 5 ]; then
         cat "$work/xvfb.log" >&2
         echo "Xvfb did not start" >&2
         exit 1
     fi
-    sleep 0.05
 done
-if ! grep -q . "$work/display"; then
-    echo "Xvfb gave no display number in time" >&2
-    exit 1
-fi
 
 status=0
 DISPLAY=":$(head -n1 "$work/display")" "$@" || status=$?
