@@ -1,6 +1,7 @@
 #include "win32/controls/Container.h"
 
 #include "launch/Exception.h"
+#include "win32/controls/WindowClass.h"
 
 namespace {
 constexpr char kPanelClass[] = "QuorbelPanel";
@@ -63,17 +64,10 @@ LRESULT CALLBACK ContainerProcedure(HWND window, UINT message, WPARAM w, LPARAM 
 }
 
 HWND CreateContainer(const char* className, HWND parent, const RECT& bounds, DWORD style) {
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    if (!GetClassInfoExA(instance, className, &windowClass)) {
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = ContainerProcedure;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // the arrow
-        windowClass.lpszClassName = className;
-        RegisterClassExA(&windowClass);
+    if (!RegisterControlClass(className, ContainerProcedure)) {
+        throw Exception("The window's controls cannot be made");
     }
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
     // Tab moves through the controls inside, never onto the container itself.
     const HWND window = CreateWindowExA(
         WS_EX_CONTROLPARENT, className, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | style,

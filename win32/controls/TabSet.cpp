@@ -1,6 +1,7 @@
 #include "win32/controls/TabSet.h"
 
 #include "launch/Exception.h"
+#include "win32/controls/WindowClass.h"
 
 namespace {
 constexpr char kClassName[] = "QuorbelTabSet";
@@ -13,18 +14,8 @@ void Fill(HDC dc, int left, int top, int width, int height, int colour) {
 
 void TTabSet::Create(HWND parent, const RECT& bounds, HFONT font, Scale scale,
                      std::vector<std::string> tabs) {
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    if (!GetClassInfoExA(instance, kClassName, &windowClass)) {
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // the arrow
-        windowClass.lpszClassName = kClassName;
-        if (!RegisterClassExA(&windowClass)) {
-            throw Exception("The tab strip cannot be made");
-        }
+    if (!RegisterControlClass(kClassName, Procedure)) {
+        throw Exception("The tab strip cannot be made");
     }
     font_ = font;
     scale_ = scale;
@@ -40,9 +31,10 @@ void TTabSet::Create(HWND parent, const RECT& bounds, HFONT font, Scale scale,
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
 
-    window_ = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                              bounds.left, bounds.top, bounds.right - bounds.left,
-                              bounds.bottom - bounds.top, parent, nullptr, instance, this);
+    window_ =
+        CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, bounds.left,
+                        bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                        nullptr, GetModuleHandleA(nullptr), this);
     if (!window_) {
         throw Exception("The tab strip cannot be made");
     }
