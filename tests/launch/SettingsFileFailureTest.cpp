@@ -5,6 +5,7 @@
 
 #include "launch/EInOutError.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ErrorCode.h"
 #include "tests/support/Files.h"
 #include "tests/support/MakeSettings.h"
 #include "tests/support/MemoryPasswordStore.h"
@@ -32,16 +33,6 @@ const LaunchSettings kNewSettings = [] {
     return s;
 }();
 const std::string kNewFile = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
-
-// The error number of a call, 0 when it succeeds; anything else than EInOutError escapes.
-template <typename Call> int ErrorCodeOf(Call call) {
-    try {
-        call();
-    } catch (const EInOutError& error) {
-        return error.errorCode();
-    }
-    return 0;
-}
 
 class SettingsFileFailureTest : public testing::Test {
 protected:

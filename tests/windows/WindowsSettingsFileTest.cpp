@@ -8,6 +8,7 @@
 #include "launch/ReplaceFile.h"
 #include "launch/windows/Handle.h"
 #include "launch/windows/WindowsApi.h"
+#include "tests/support/ErrorCode.h"
 #include "tests/support/Files.h"
 #include "tests/support/MakeSettings.h"
 #include "tests/support/MemoryPasswordStore.h"
@@ -28,16 +29,6 @@ const LaunchSettings kNewSettings = [] {
     return s;
 }();
 const std::string kNewFile = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
-
-// The error number of a call, 0 when it succeeds; anything else than EInOutError escapes.
-template <typename Call> int ErrorCodeOf(Call call) {
-    try {
-        call();
-    } catch (const EInOutError& error) {
-        return error.errorCode();
-    }
-    return 0;
-}
 
 class WindowsSettingsFileTest : public testing::Test {
 protected:
