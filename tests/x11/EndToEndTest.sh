@@ -100,6 +100,7 @@ start_launcher() {
 # A player who is not root: the user 65534, with a home, XDG folders and a session bus of its own,
 # on which no keyring runs (so no keyring box can appear). The tests run as root, which passes
 # every permission check; the player meets the game folder as an installed game: root's, 0755.
+# The case's Xvfb runs without an authorization file, so the player's programs may use it too.
 readonly PLAYER=65534
 player=
 setup_player() {
