@@ -31,3 +31,9 @@ EInOutError::EInOutError(int errorCode, const std::string& message)
 EInOutError EInOutError::WithPlainMessage(int errorCode) {
     return EInOutError(errorCode, OtherErrorMessage(errorCode));
 }
+
+EInOutError EInOutError::CausedBy(int systemError) const {
+    EInOutError error = *this;
+    error.systemError_ = systemError;
+    return error;
+}

@@ -25,8 +25,16 @@ public:
 
     int errorCode() const { return errorCode_; }
 
+    // The platform's own error number that caused this error (errno, or Windows' error code), 0
+    // when it did not come from the system.
+    int systemError() const { return systemError_; }
+
+    // This error, as caused by the platform's error number `systemError`.
+    EInOutError CausedBy(int systemError) const;
+
 private:
     EInOutError(int errorCode, const std::string& message);
 
     int errorCode_;
+    int systemError_ = 0;
 };

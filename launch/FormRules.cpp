@@ -1,6 +1,7 @@
 #include "launch/FormRules.h"
 
 #include "launch/CommandLines.h"
+#include "launch/ErrorBoxText.h"
 #include "launch/PasswordStoreError.h"
 #include "launch/SettingsFile.h"
 #include "launch/StartProgram.h"
@@ -31,6 +32,13 @@ std::string FormRules::Close(const LaunchSettings& settings) {
         // launcher.ini is written; only the password store failed.
         ended_ = true;
         return error.message();
+    } catch (const Exception& error) {
+        if (!closeFailed_) {
+            closeFailed_ = true;
+            throw;
+        }
+        ended_ = true;
+        return ErrorBoxText(error.message()) + " The settings were not saved.";
     }
     ended_ = true;
     return {};

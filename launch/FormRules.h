@@ -39,9 +39,11 @@ public:
     void StartServer(const LaunchSettings& settings);
 
     // The close operation's save, FormClose. A failed file write throws: the window shows the
-    // error and stays open, and the next close tries again. Otherwise the program ends; the
-    // returned text, when not empty, is a failure to show before it does (the keyring refused the
-    // password while the file was written).
+    // error and stays open, and the next close tries again. When that next close fails as well,
+    // the program ends all the same, so that no player is ever trapped: the returned text says
+    // why and that the settings were not saved. Otherwise the program ends; the returned text,
+    // when not empty, is a failure to show before it does (the keyring refused the password
+    // while the file was written).
     std::string Close(const LaunchSettings& settings);
 
     // True once a close operation has succeeded: the program is ending, and StartGame,
@@ -52,4 +54,5 @@ private:
     PasswordStore& passwords_;
     SettingsRun run_;
     bool ended_ = false;
+    bool closeFailed_ = false; // the last close could not write the file
 };

@@ -21,9 +21,11 @@
 // Only a regular file is replaced: a name that is a device, a FIFO or a socket (also behind a
 // symbolic link) gives EInOutError 5 and is never opened.
 //
-// Where the folder refuses new files but the file itself may be written, the bytes are written
-// into the file itself instead. The room for a longer content is reserved first, so that a full
-// disk or a quota fails before any old byte is touched (the old content stays whole then).
+// Where the folder refuses new files, or the system refuses to rename a new file over this one
+// (someone else's file in a sticky folder, a file that is a mount point), but the file itself may
+// be written, the bytes are written into the file itself instead. The room for a longer content is
+// reserved first, so that a full disk or a quota fails before any old byte is touched (the old
+// content stays whole then).
 //
 // What an earlier save left behind when it crashed (a new file that was never renamed) is
 // removed by the next save that succeeds in the same folder: only regular files of this user

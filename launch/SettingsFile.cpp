@@ -6,6 +6,7 @@
 #include "launch/PasswordStoreError.h"
 #include "launch/ReadWholeFile.h"
 #include "launch/ReplaceFile.h"
+#include "launch/SettingsPlace.h"
 #include "launch/SettingsReader.h"
 
 #include <optional>
@@ -57,13 +58,14 @@ std::vector<std::string_view> FilePieces(const LaunchSettings& settings, const N
 
 void WriteSettingsFile(const LaunchSettings& settings, std::string_view sixthLine) {
     const NumberLines numbers(settings);
-    ReplaceFile(kFileName, FilePieces(settings, numbers, sixthLine));
+    const std::vector<std::string_view> pieces = FilePieces(settings, numbers, sixthLine);
+    SaveSettingsTo(kFileName, [&pieces](const std::string& path) { ReplaceFile(path, pieces); });
 }
 } // namespace
 
 void LoadSettings(LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run) {
     run = SettingsRun{};
-    const std::optional<std::string> bytes = ReadWholeFile(kFileName);
+    const std::optional<std::string> bytes = ReadWholeFile(SettingsReadPath(kFileName));
     if (!bytes) {
         FetchKeptPassword(settings, passwords, run);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
-// launcher.ini in the current directory: the launch settings between runs. Six lines, each ended
+// launcher.ini in the current directory, or the player's copy of it where the player may not
+// write there (see SettingsPlace.h): the launch settings between runs. Six lines, each ended
 // by CR LF: the resolution row, the window mode and the detail row as decimal integers, the
 // players text and the server name as bytes, and an empty sixth line; the server password lives
 // in the PasswordStore instead.

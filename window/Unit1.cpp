@@ -243,8 +243,8 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::FormClose(TCloseAction& /*Action*/) {
-    // A failed file write raises, and the window stays; a refused password is shown, and the
-    // program ends all the same, the file being written.
+    // A failed file write raises, and the window stays; a refused password, or a write that
+    // failed again, is shown, and the program ends all the same.
     const std::string failure = rules_.Close(Settings());
     if (!failure.empty())
         ShowError(failure);

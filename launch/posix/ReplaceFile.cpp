@@ -110,6 +110,15 @@ void WriteInPlace(int fd, off_t oldLength, const std::vector<std::string_view>& 
     SyncToDisk(fd);
 }
 
+// WriteInPlace on the locked old file, which is closed then.
+void WriteInPlaceAndClose(FileDescriptor& old, off_t oldLength,
+                          const std::vector<std::string_view>& pieces) {
+    WriteInPlace(old.get(), oldLength, pieces);
+    if (old.reset() < 0) {
+        ThrowSystemError();
+    }
+}
+
 // The path of the file that `name` stands for after following symbolic links; that file need
 // not exist.
 fs::path FollowSymbolicLinks(const fs::path& name) {
@@ -168,6 +177,15 @@ public:
     FileDescriptor& file() { return file_; }
     const fs::path& path() const { return path_; }
     void Keep() { kept_ = true; }
+
+    // Removes the new file at once, giving its room back.
+    void Remove() {
+        if (!kept_ && error_ == 0) {
+            ::unlink(path_.c_str());
+        }
+        kept_ = true;
+        file_.reset();
+    }
 
 private:
     fs::path path_;
@@ -235,10 +253,13 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
             ::fcntl(old.get(), F_SETFL, ::fcntl(old.get(), F_GETFL) & ~O_NONBLOCK) < 0) {
             ThrowSystemError();
         }
-        // Root may open any file for writing; a read-only file is judged by its bits.
-        if (!S_ISREG(oldStatus.st_mode) ||
-            (oldStatus.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        if (!S_ISREG(oldStatus.st_mode)) {
             throw EInOutError(EInOutError::kAccessDenied);
+        }
+        // Root may open any file for writing; a read-only file is judged by its bits, and refused
+        // as the system refuses it to anyone else.
+        if ((oldStatus.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            ThrowSystemError(EACCES);
         }
         LockFile(old.get(), LockKind::Exclusive);
     } else if (errno != ENOENT) {
@@ -249,10 +270,7 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
     NewFileBeside fresh(target);
     if (fresh.error() != 0) {
         if (old && IsRefusedPermission(fresh.error())) {
-            WriteInPlace(old.get(), oldStatus.st_size, pieces);
-            if (old.reset() < 0) {
-                ThrowSystemError();
-            }
+            WriteInPlaceAndClose(old, oldStatus.st_size, pieces);
             return;
         }
         ThrowSystemError(fresh.error());
@@ -273,7 +291,16 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
     // Renamed while still open and locked, so that no other save takes it for a leftover; its
     // bytes are on disk, so closing it has nothing left to report.
     if (::rename(fresh.path().c_str(), target.c_str()) < 0) {
-        ThrowSystemError();
+        const int error = errno;
+        // The name may not be replaced, but the file itself may be written: someone else's file
+        // in a sticky folder (EPERM), a file that is a mount point (EBUSY) or on another file
+        // system than its name (EXDEV).
+        if (old && (error == EPERM || error == EBUSY || error == EXDEV)) {
+            fresh.Remove();
+            WriteInPlaceAndClose(old, oldStatus.st_size, pieces);
+            return;
+        }
+        ThrowSystemError(error);
     }
     fresh.Keep();
     fresh.file().reset();

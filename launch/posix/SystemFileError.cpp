@@ -2,7 +2,8 @@
 
 #include <cerrno>
 
-EInOutError SystemFileError(int systemError) {
+namespace {
+EInOutError ErrorFor(int systemError) {
     switch (systemError) {
     case ENOENT:
     case ENOTDIR:
@@ -22,4 +23,9 @@ EInOutError SystemFileError(int systemError) {
         // "I/O error <errno>", never a table message that would misname it.
         return EInOutError::WithPlainMessage(systemError);
     }
+}
+} // namespace
+
+EInOutError SystemFileError(int systemError) {
+    return ErrorFor(systemError).CausedBy(systemError);
 }

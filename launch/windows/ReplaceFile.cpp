@@ -201,7 +201,23 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
     old.reset();
     if (!MoveFileExA(fresh.path().c_str(), name.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ThrowLastError();
+        const DWORD error = GetLastError();
+        // The name may not be replaced, but the file itself may be written (a folder that lets
+        // no file be deleted, a file on another volume than its name): the bytes go into it.
+        if (oldAttributes != INVALID_FILE_ATTRIBUTES &&
+            (error == ERROR_ACCESS_DENIED || error == ERROR_NOT_SAME_DEVICE)) {
+            Handle again(CreateFileA(name.c_str(), GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (again && GetFileType(again.get()) == FILE_TYPE_DISK) {
+                WriteInPlace(again.get(), pieces);
+                if (!again.reset()) {
+                    ThrowLastError();
+                }
+                return;
+            }
+        }
+        ThrowLastError(error);
     }
     fresh.Keep();
     SweepLeftovers(name);

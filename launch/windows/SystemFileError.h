@@ -9,8 +9,8 @@
 inline EInOutError SystemFileError(DWORD error = GetLastError()) {
     const int code = static_cast<int>(error);
     if (code >= EInOutError::kFileNotFound && code <= EInOutError::kAccessDenied) {
-        return EInOutError(code);
+        return EInOutError(code).CausedBy(code);
     }
     // Windows' 106 is not "Invalid numeric input".
-    return EInOutError::WithPlainMessage(code);
+    return EInOutError::WithPlainMessage(code).CausedBy(code);
 }

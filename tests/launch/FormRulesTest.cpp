@@ -206,4 +206,61 @@ TEST(FormRulesEnd, NothingRunsOnceTheCloseHasSucceeded) {
     EXPECT_EQ(passwords.stores(), stores);
     EXPECT_FALSE(fs::exists("launcher.ini"));
 }
+// A close whose save fails keeps the window, so that the player can mend the cause; the next one
+// that fails again ends the program all the same, saying that nothing was saved. A typed password
+// that the keyring refuses still ends it with the keyring's reason.
+struct TrapCase {
+    const char* name;
+    bool mendedBeforeSecondClose; // the cause is gone at the second close
+    bool keyringRefuses;
+    const char* secondClose; // what the second close returns
+    bool saved;              // launcher.ini holds the settings afterwards
+};
+
+void PrintTo(const TrapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NeverTrappedTest : public testing::TestWithParam<TrapCase> {};
+
+TEST_P(NeverTrappedTest, SecondFailedCloseEnds) {
+    const TrapCase& c = GetParam();
+    TemporaryDirectory folder;
+    folder.WorkingIn();
+    StandInGame game(folder.path());
+    MemoryPasswordStore passwords;
+    FormRules rules(passwords);
+    LaunchSettings settings;
+    rules.Create(settings);
+    settings.serverPassword = "typed";
+    if (c.keyringRefuses) {
+        passwords.RefuseStores(Cause::Refused);
+    }
+
+    fs::create_directory("launcher.ini"); // in the way of every save
+    EXPECT_THROW(rules.Close(settings), EInOutError);
+    EXPECT_FALSE(rules.Ended());
+    if (c.mendedBeforeSecondClose) {
+        fs::remove("launcher.ini");
+    }
+    EXPECT_EQ(rules.Close(settings), c.secondClose);
+    EXPECT_TRUE(rules.Ended());
+    EXPECT_EQ(fs::is_regular_file("launcher.ini"), c.saved);
+
+    // Nothing runs after the end, however the close ended.
+    fs::remove(game.program());
+    EXPECT_NO_THROW(rules.StartGame(settings));
+    EXPECT_EQ(rules.Close(settings), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, NeverTrappedTest,
+    testing::Values(TrapCase{"MendedCauseSaves", true, false, "", true},
+                    TrapCase{"FailingAgainEndsUnsaved", false, false,
+                             "File access denied. The settings were not saved.", false},
+                    TrapCase{"FailingAgainWithARefusingKeyringEndsUnsaved", false, true,
+                             "File access denied. The settings were not saved.", false},
+                    TrapCase{"MendedCauseWithARefusingKeyringEndsWithItsReason", true, true,
+                             "The keyring refused the password", true}),
+    [](const testing::TestParamInfo<TrapCase>& info) { return info.param.name; });
 } // namespace

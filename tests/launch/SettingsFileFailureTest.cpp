@@ -13,6 +13,7 @@
 #include "tests/support/TemporaryDirectory.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -89,6 +90,8 @@ TEST_F(SettingsFileFailureTest, ReadOnlyFileLoadsButIsNeverReplaced) {
     ExpectOldFileUntouched();
 }
 
+// Someone else's file is the player's no more than someone else's folder: the player's copy
+// takes the save (see PlayerCopyTest); here the player has no config folder to write it in.
 TEST_F(SettingsFileFailureTest, FileOfAnotherUserIsNotReplacedThoughTheFolderAllowsIt) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to give the file to another user";
@@ -98,7 +101,12 @@ TEST_F(SettingsFileFailureTest, FileOfAnotherUserIsNotReplacedThoughTheFolderAll
     ASSERT_EQ(::chown("launcher.ini", 0, 0), 0);
     fs::permissions("launcher.ini", fs::perms::owner_read | fs::perms::owner_write |
                                         fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(RunAsOtherUser([&] { return Save(); }), 5);
+    TemporaryDirectory rootsOwn;
+    EXPECT_EQ(RunAsOtherUser([&] {
+                  ::setenv("XDG_CONFIG_HOME", rootsOwn.path().c_str(), 1);
+                  return Save();
+              }),
+              5);
     ExpectOldFileUntouched();
 }
 

@@ -54,8 +54,11 @@ fail() {
 pid=
 work=$(mktemp -d)
 game=$work/game
+mounts=() # what a case mounted, the innermost first
 cleanup() {
     [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+    local mount
+    for mount in "${mounts[@]}"; do umount -l "$mount" 2>/dev/null || true; done
     timeout 30 wineserver -k </dev/null >/dev/null 2>&1 || true
     timeout 30 wineserver -w </dev/null >/dev/null 2>&1 || true
     [ -z "${KEEP_WORK:-}" ] && rm -rf "$work"
@@ -498,6 +501,48 @@ case_screen_density_120_dpi() {
     expect_eq "exit code" 0 "$exit_code"
     wait_starts 1
     expect_eq "game arguments" "-w1024|-h768|-f2" "$(starts)"
+}
+
+# A game folder that the player may not write (here a read-only mount, which refuses root too, as
+# Program Files refuses a standard user): the settings go to the player's copy in the prefix's
+# VirtualStore, the game folder's launcher.ini stays as shipped, and the next run reads the copy.
+case_protected_folder_saves_to_virtual_store() {
+    local shipped=$'5\r\n1\r\n2\r\n4\r\nShipped Server\r\n\r\n' reason local_app_data copy
+    local saved=$'5\r\n0\r\n2\r\n4\r\nShipped Server\r\n\r\n'
+    printf '%s' "$shipped" >"$game/launcher.ini"
+    mkdir -p "$records" "$work/starts"
+    if ! reason=$(mount --bind "$game" "$game" 2>&1); then
+        echo "SKIP: this system lets no bind mount be made here: $reason"
+        return 0
+    fi
+    mounts=("$game")
+    if ! reason=$(mount -o remount,ro,bind "$game" 2>&1); then
+        echo "SKIP: this system lets no read-only mount be made here: $reason"
+        return 0
+    fi
+    # The stand-in game records its starts in a writable folder mounted inside.
+    mount --bind "$work/starts" "$records" || fail "the starts folder could not be mounted"
+    mounts=("$records" "$game")
+    local_app_data=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local | grep -v '/Public/' | head -n1)
+    [ -n "$local_app_data" ] || fail "the prefix has no AppData\\Local"
+    copy=$local_app_data/VirtualStore$(realpath "$game")/launcher.ini
+
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file "$shipped"
+    [ -f "$copy" ] || fail "no copy in the VirtualStore: $(find "$local_app_data" -name launcher.ini)"
+    expect_eq "the copy" "$(printf '%s' "$saved" | od -An -c | tr -s ' \n' ' ')" "$(file_bytes "$copy")"
+
+    start_launcher
+    enter_starts_game "-w1280|-h720|-t|-f2" "$shipped"
+    wait_games_ended
+    expect_eq "starts" "-w1280|-h720|-t|-f2" "$(starts)"
+    expect_eq "the copy" "$(printf '%s' "$saved" | od -An -c | tr -s ' \n' ' ')" "$(file_bytes "$copy")"
 }
 
 "case_$name"

@@ -52,6 +52,7 @@ private slots:
     void closeRequests_data();
     void closeRequests();
     void failedSaveKeepsTheWindowOpenUntilALaterClose();
+    void secondFailedSaveEndsTheProgram();
     void refusedPasswordIsShownAndTheLauncherEnds();
     void failedPasswordReadIsShownOnce_data();
     void failedPasswordReadIsShownOnce();
@@ -215,12 +216,10 @@ void LifecycleTest::failedSaveKeepsTheWindowOpenUntilALaterClose() {
     form.Button3->setFocus();
     boxes.clear();
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QVERIFY(!EndsTheProgram([&] { form.Button3->click(); }));
-        QVERIFY(form.isVisible());
-        QCOMPARE(ReadBytes(file), kDefaults);
-    }
-    QCOMPARE(boxes.boxes().size(), 2u);
+    QVERIFY(!EndsTheProgram([&] { form.Button3->click(); }));
+    QVERIFY(form.isVisible());
+    QCOMPARE(ReadBytes(file), kDefaults);
+    QCOMPARE(boxes.boxes().size(), 1u);
     QCOMPARE(boxes.boxes()[0].text, QString("File access denied."));
     QCOMPARE(boxes.boxes()[0].owner, &form);
     QCOMPARE(QApplication::focusWidget(), form.Button3);
@@ -229,6 +228,25 @@ void LifecycleTest::failedSaveKeepsTheWindowOpenUntilALaterClose() {
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
     QVERIFY(EndsTheProgram([&] { form.Button3->click(); }));
     QCOMPARE(ReadBytes(file), std::string("2\r\n1\r\n2\r\n4\r\nChanged\r\n\r\n"));
+}
+
+// No close can trap the player: when the close after a failed one fails as well, the box says so,
+// with the settings not saved, and the program ends.
+void LifecycleTest::secondFailedSaveEndsTheProgram() {
+    TestForm form(kDefaults);
+    const fs::path file = form.folder / "launcher.ini";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    form.show();
+    form.Edit2->setText("Changed");
+    boxes.clear();
+
+    QVERIFY(!EndsTheProgram([&] { form.Button3->click(); }));
+    QVERIFY(EndsTheProgram([&] { form.Button3->click(); }));
+    QCOMPARE(boxes.boxes().size(), 2u);
+    QCOMPARE(boxes.boxes()[0].text, QString("File access denied."));
+    QCOMPARE(boxes.boxes()[1].text, QString("File access denied. The settings were not saved."));
+    QCOMPARE(ReadBytes(file), kDefaults);
+    QCOMPARE(form.passwords.stores(), 0);
 }
 
 void LifecycleTest::refusedPasswordIsShownAndTheLauncherEnds() {

@@ -47,6 +47,7 @@ fail() {
 pid=
 work=
 helpers=() # the ids of the processes that a case starts beside the launcher
+mounted=   # a mount that the case made
 cleanup() {
     if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
     local helper
@@ -54,6 +55,7 @@ cleanup() {
         kill "$helper" 2>/dev/null || true
         wait "$helper" 2>/dev/null || true
     done
+    if [ -n "$mounted" ]; then umount -l "$mounted" 2>/dev/null || true; fi
     if [ -n "$work" ] && [ -z "${KEEP_WORK:-}" ]; then rm -rf "$work"; fi
 }
 
@@ -94,6 +96,63 @@ start_launcher() {
     (cd "$game" && exec "$launcher") >"$work/stdout" 2>"$work/stderr" &
     pid=$!
 }
+
+# A player who is not root: the user 65534, with a home, XDG folders and a session bus of its own,
+# on which no keyring runs (so no keyring box can appear). The tests run as root, which passes
+# every permission check; the player meets the game folder as an installed game: root's, 0755.
+# The case's Xvfb runs without an authorization file, so the player's programs may use it too.
+readonly PLAYER=65534
+player=
+setup_player() {
+    player=$work/player
+    chmod 755 "$work"
+    mkdir -p "$player"/{home,config,cache,data,state,runtime}
+    chmod 700 "$player/runtime"
+    chown -R "$PLAYER:$PLAYER" "$player" "$work/starts"
+    copy=$player/config/quorbel-launcher$(realpath "$game")/launcher.ini
+    cat >"$player/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=$player/runtime</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    player_command dbus-daemon --config-file="$player/bus.conf" --nofork --print-address=3
+    "${command[@]}" 3>"$work/player-bus" &
+    helpers+=($!)
+    wait_for "the player's session bus did not start" grep -q . "$work/player-bus"
+}
+
+# Sets `command` to run the given command as the player, in the player's folders and bus.
+player_command() {
+    command=(env HOME="$player/home" XDG_CONFIG_HOME="$player/config"
+        XDG_CACHE_HOME="$player/cache" XDG_DATA_HOME="$player/data" XDG_STATE_HOME="$player/state"
+        XDG_RUNTIME_DIR="$player/runtime"
+        DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/player-bus" 2>/dev/null || true)"
+        setpriv --reuid="$PLAYER" --regid="$PLAYER" --clear-groups "$@")
+}
+
+# Runs the launcher as the player in the game folder.
+start_launcher_as_player() {
+    player_command "$launcher"
+    (cd "$game" && exec "${command[@]}") >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+}
+
+expect_bytes() { # what expected-bytes file
+    [ -f "$3" ] || fail "$1 is missing"
+    expect_eq "$1" "$(printf '%s' "$2" | od -An -c | tr -s ' \n' ' ')" "$(file_bytes "$3")"
+}
+
+# No error box shows.
+no_box() { [ -z "$(windows_of_kind box || true)" ] || fail "an error box appeared"; }
 
 # Whether every program that the launcher started has ended. The launcher returns from a start
 # only once the program has taken over its process, which works in the game folder until it ends;
@@ -502,6 +561,138 @@ case_no_display() {
         "$launcher" 2>&1 >/dev/null) || status=$?
     expect_eq "exit code" 1 "$status"
     grep -q 'display' <<<"$reason" || fail "it did not say why: $reason"
+}
+
+# --- A player who may not write the game folder --------------------------------------------------
+
+# A game folder of root's without launcher.ini: the close saves the player's copy in private
+# folders; the next run reads it, and "Start the game" starts once and ends.
+case_player_copy_without_file() {
+    setup_player
+    start_launcher_as_player
+    main=$(find_window main)
+    no_box
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written in root's folder"
+    local windowed=$'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n' folder
+    expect_bytes "the player's copy" "$windowed" "$copy"
+    folder=$(dirname "$copy")
+    until [ "$folder" = "$player/config" ]; do
+        expect_eq "$folder" "700 $PLAYER" "$(stat -c '%a %u' "$folder")"
+        folder=$(dirname "$folder")
+    done
+
+    start_launcher_as_player
+    main=$(find_window main)
+    no_box
+    focus "$main"
+    xdo key Return
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    wait_starts 1
+    wait_for "the game did not end" started_programs_ended
+    expect_eq "game arguments" "-w1024|-h768|-t|-f2" "$(starts)"
+    expect_bytes "the player's copy" "$windowed" "$copy"
+    [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written in root's folder"
+}
+
+# The launcher.ini that the game shipped in root's folder is read; "Start the game" starts once,
+# saves the player's copy and ends; the shipped file is left as it was.
+case_player_copy_of_shipped_file() {
+    local shipped=$'5\r\n0\r\n2\r\n4\r\nShipped Server\r\n\r\n'
+    printf '%s' "$shipped" >"$game/launcher.ini"
+    touch -d '2001-01-01' "$game/launcher.ini"
+    setup_player
+    start_launcher_as_player
+    main=$(find_window main)
+    no_box
+    focus "$main"
+    click "${START_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    wait_starts 1
+    wait_for "the game did not end" started_programs_ended
+    expect_eq "game arguments" "-w1280|-h720|-t|-f2" "$(starts)"
+    expect_file "$shipped"
+    expect_eq "shipped file's year and owner" "2001 0" \
+        "$(date -r "$game/launcher.ini" +%Y) $(stat -c '%u' "$game/launcher.ini")"
+    expect_bytes "the player's copy" "$shipped" "$copy"
+}
+
+# A read-only mount of the game folder refuses even root, which is the player here: the settings
+# go to the copy in the session's config folder.
+case_read_only_mount() {
+    local shipped=$'5\r\n0\r\n2\r\n4\r\nShipped Server\r\n\r\n' reason
+    printf '%s' "$shipped" >"$game/launcher.ini"
+    if ! reason=$(mount --bind "$game" "$game" 2>&1); then
+        echo "SKIP: this system lets no bind mount be made here: $reason"
+        return 0
+    fi
+    mounted=$game
+    if ! reason=$(mount -o remount,ro,bind "$game" 2>&1); then
+        echo "SKIP: this system lets no read-only mount be made here: $reason"
+        return 0
+    fi
+    copy=$XDG_CONFIG_HOME/quorbel-launcher$(realpath "$game")/launcher.ini
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file "$shipped"
+    expect_bytes "the copy" $'5\r\n0\r\n2\r\n4\r\nShipped Server\r\n\r\n' "$copy"
+}
+
+# The player's own launcher.ini without write permission stays the player's to mend: the box, the
+# window stays, no copy; once writable again, the next close saves it.
+case_player_own_read_only_file() {
+    printf '%s' "$DEFAULTS" >"$game/launcher.ini"
+    setup_player
+    chown "$PLAYER:$PLAYER" "$game/launcher.ini"
+    chmod 444 "$game/launcher.ini"
+    start_launcher_as_player
+    main=$(find_window main)
+    no_box
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    answer_box
+    still_running
+    expect_file "$DEFAULTS"
+    [ ! -e "$player/config/quorbel-launcher" ] || fail "a copy was made"
+    chmod 644 "$game/launcher.ini"
+    focus "$main"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+    [ ! -e "$player/config/quorbel-launcher" ] || fail "a copy was made"
+}
+
+# The game folder removed while the launcher is open: the first close shows the error and the
+# window stays; the second one shows it again, with the settings not saved, and ends.
+case_game_folder_deleted() {
+    setup_player
+    start_launcher_as_player
+    main=$(find_window main)
+    no_box
+    rm -rf "$game"
+    focus "$main"
+    click "${CLOSE_BUTTON[@]}"
+    answer_box
+    still_running
+    focus "$main"
+    click "${CLOSE_BUTTON[@]}"
+    answer_box
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    [ ! -e "$player/config/quorbel-launcher" ] || fail "a copy was made"
 }
 
 cases() { declare -F | sed -n 's/^declare -f case_//p'; }

@@ -1,0 +1,117 @@
+// The player's copy on Linux: $XDG_CONFIG_HOME/quorbel-launcher/<the game folder's real path>/,
+// with ~/.config when XDG_CONFIG_HOME is unset or not absolute, in folders of the player's own.
+
+#include "launch/SettingsPlace.h"
+
+#include "launch/posix/SystemFileError.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+bool IsAbsolute(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+// The player's home folder: $HOME, or the account's own when that is unset or not absolute.
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); IsAbsolute(home)) {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && IsAbsolute(found->pw_dir)) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+std::string ConfigFolder() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); IsAbsolute(config)) {
+        return config;
+    }
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.config";
+}
+
+// The current directory's real path ("" when it is gone), as the system keeps it.
+std::string CurrentFolder() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return {};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+// The owner of the folder that holds `name`.
+bool FolderOfOthers(const std::string& name) {
+    const auto slash = name.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) < 0 || status.st_uid != ::geteuid();
+}
+
+class PosixFacts : public SettingsPlaceFacts {
+public:
+    std::string PlayerCopyPath(const std::string& fileName) const override {
+        const std::string config = ConfigFolder();
+        std::string game = CurrentFolder();
+        if (config.empty() || game.empty() || game[0] != '/') {
+            return {};
+        }
+        if (game == "/") {
+            game.clear();
+        }
+        return config + "/quorbel-launcher" + game + "/" + fileName;
+    }
+
+    bool Exists(const std::string& path) const override {
+        struct stat status {};
+        return ::lstat(path.c_str(), &status) == 0;
+    }
+
+    bool RefusedToPlayer(const EInOutError& error, const std::string& name) const override {
+        switch (error.systemError()) {
+        case EROFS:
+            return true;
+        case EACCES:
+        case EPERM:
+            break;
+        default:
+            return false;
+        }
+        // The player's own file without write permission is the player's to mend; someone
+        // else's file, or someone else's folder without the file, is not.
+        struct stat status {};
+        if (::stat(name.c_str(), &status) == 0) {
+            return status.st_uid != ::geteuid();
+        }
+        return errno != ENOENT || FolderOfOthers(name);
+    }
+
+    void MakeFolders(const std::string& copyPath) const override {
+        for (std::size_t slash = copyPath.find('/', 1); slash != std::string::npos;
+             slash = copyPath.find('/', slash + 1)) {
+            const std::string folder = copyPath.substr(0, slash);
+            if (::mkdir(folder.c_str(), 0700) < 0 && errno != EEXIST) {
+                throw SystemFileError(errno);
+            }
+        }
+    }
+};
+} // namespace
+
+const SettingsPlaceFacts& SystemSettingsPlaceFacts() {
+    static const PosixFacts facts;
+    return facts;
+}
