@@ -2,6 +2,7 @@
 
 #include "launch/CommandLines.h"
 #include "launch/PasswordStoreError.h"
+#include "launch/ServerSwitches.h"
 #include "launch/SettingsFile.h"
 #include "launch/StartProgram.h"
 
@@ -17,7 +18,9 @@ void FormRules::StartGame(const LaunchSettings& settings) {
 
 void FormRules::StartServer(const LaunchSettings& settings) {
     if (!ended_) {
-        StartProgram(ServerCommandLine(settings));
+        const std::string line = ServerCommandLine(settings);
+        RequireServerSwitches(settings, line);
+        StartProgram(line);
     }
 }
 
