@@ -200,6 +200,52 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"PlayersAndNameBothWrong", "4 -t", R"(Lan\)", "pw", "", {}, kPlayersSplit}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
 
+// Every text of up to two bytes from blanks, tabs, quotes, backslashes and a letter, in each field:
+// every refusal names a field, and that field is at fault: with its text made harmless, the
+// refusal goes or names a later field.
+TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFault) {
+    const std::string bytes = "a \t\"\\";
+    std::vector<std::string> texts{""};
+    for (const char first : bytes) {
+        texts.emplace_back(1, first);
+        for (const char second : bytes) {
+            texts.push_back(std::string{first, second});
+        }
+    }
+    const std::vector<std::pair<const char*, std::string LaunchSettings::*>> fields{
+        {"players text", &LaunchSettings::playersText},
+        {"server name", &LaunchSettings::serverName},
+        {"server password", &LaunchSettings::serverPassword}};
+    const auto namedField = [&](const std::string& refusal) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (refusal.find(fields[i].first) != std::string::npos) {
+                return i;
+            }
+        }
+        return fields.size();
+    };
+    int refused = 0;
+    for (const std::string& players : texts) {
+        for (const std::string& name : texts) {
+            for (const std::string& password : texts) {
+                LaunchSettings settings = MakeSettings(2, 1, 2, players, name, password);
+                const std::string refusal = Refusal(settings);
+                if (refusal.empty()) {
+                    continue;
+                }
+                ++refused;
+                const std::size_t field = namedField(refusal);
+                ASSERT_LT(field, fields.size()) << refusal;
+                settings.*fields[field].second = "x";
+                const std::string after = Refusal(settings);
+                EXPECT_TRUE(after.empty() || namedField(after) > field)
+                    << "[" << players << "] [" << name << "] [" << password << "]: " << refusal;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
 // A refused start runs nothing, for both launchers' "Start the server"; the window's next start
 // goes ahead.
 TEST(ServerStart, RefusedStartRunsNothing) {
