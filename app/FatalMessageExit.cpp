@@ -79,7 +79,8 @@ std::string CannotOpenTheDisplay() {
         }
     }
     if (!named.empty()) {
-        return "Cannot open the display " + named + ".";
+        return "Cannot open the display " + named +
+               (unset.empty() ? std::string() : ", and " + unset + " is not set") + ".";
     }
     if (unset.empty()) {
         return {};

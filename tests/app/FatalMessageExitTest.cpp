@@ -29,6 +29,10 @@ private slots:
         QTest::newRow("a display that cannot be opened, named with its control bytes shown")
             << "xcb" << QByteArray(":4242\x1b[31m") << "" << 1
             << "^Quorbel: Cannot open the display \":4242\\\\x1b\\[31m\" \\(DISPLAY\\)\\.$";
+        QTest::newRow("the toolkit's choice, one display named")
+            << "" << QByteArray(":no-such-display") << "" << 1
+            << "^Quorbel: Cannot open the display \":no-such-display\" \\(DISPLAY\\), and "
+               "WAYLAND_DISPLAY is not set\\.$";
         QTest::newRow("platform plugin missing")
             << "nosuchplatform" << QByteArray() << "" << 1 << "\"nosuchplatform\"" + noPlugin;
         QTest::newRow("fatal message while the window is built")
