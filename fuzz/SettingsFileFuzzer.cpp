@@ -1,7 +1,8 @@
 // Loads any bytes as the content of launcher.ini, in memory. A load either succeeds or fails with
 // "Invalid numeric input"; what it gives stays in range and saves to the file's exact form;
-// loading what a save writes gives the same settings again. Anything else aborts, and libFuzzer
-// keeps the input.
+// loading what a save writes gives the same settings again; the sixth line that a save keeps for
+// a run that never read it is the one a load reads; a byte-order mark before the bytes changes
+// nothing. Anything else aborts, and libFuzzer keeps the input.
 
 #include "launch/EInOutError.h"
 #include "launch/LaunchTables.h"
@@ -33,8 +34,44 @@ LaunchSettings Reload(const std::string& bytes, const std::string& kept) {
     return settings;
 }
 
+const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// What loading `bytes` gives: the settings, or the error code.
+struct Outcome {
+    LaunchSettings settings;
+    int errorCode = 0;
+    bool operator==(const Outcome& other) const {
+        return settings == other.settings && errorCode == other.errorCode;
+    }
+};
+
+Outcome Load(std::string_view bytes) {
+    MemoryPasswordStore passwords("from the keyring");
+    SettingsRun run;
+    Outcome outcome;
+    try {
+        LoadSettingsFromBytes(bytes, outcome.settings, passwords, run);
+    } catch (const EInOutError& error) {
+        outcome.errorCode = error.errorCode();
+    }
+    return outcome;
+}
+
+// A file that an editor saved with a byte-order mark reads as the same file without it.
+void ByteOrderMarkChangesNothing(std::string_view bytes) {
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        return;
+    }
+    const std::string marked = std::string(kByteOrderMark) + std::string(bytes);
+    Require(Load(marked) == Load(bytes), "a byte-order mark changed the load");
+    Require(SettingsFileSixthLine(marked) == SettingsFileSixthLine(bytes),
+            "a byte-order mark moved the sixth line");
+}
+
 void LoadSaveLoad(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    ByteOrderMarkChangesNothing(bytes);
+    const std::string sixthLine = SettingsFileSixthLine(bytes);
     MemoryPasswordStore passwords("from the keyring");
     SettingsRun run;
     LaunchSettings loaded;
@@ -42,7 +79,8 @@ void LoadSaveLoad(const std::uint8_t* data, std::size_t size) {
         LoadSettingsFromBytes(bytes, loaded, passwords, run);
     } catch (const EInOutError& error) {
         Require(error.errorCode() == EInOutError::kInvalidNumericInput, "an unexpected error");
-        Require(passwords.fetches() == 0 && !run.passwordFetched, "fetched after a failed line");
+        Require(passwords.fetches() == 0 && !run.keptPassword, "fetched after a failed line");
+        Require(!run.sixthLineRead, "a failed line counts the sixth line as read");
         return;
     }
     Require(loaded.resolutionIndex >= -1 &&
@@ -58,9 +96,11 @@ void LoadSaveLoad(const std::uint8_t* data, std::size_t size) {
     const bool fetched = passwords.fetches() == 1;
     Require(fetched ? loaded.serverPassword == "from the keyring" : !loaded.serverPassword.empty(),
             "password not fetched");
-    Require(run.passwordFetched == fetched &&
+    Require(run.keptPassword.has_value() == fetched &&
                 run.handWrittenPassword == (fetched ? "" : loaded.serverPassword),
             "the run's memory of the password is wrong");
+    Require(run.sixthLineRead && sixthLine == run.handWrittenPassword,
+            "the sixth line found without the load is not the one the load read");
 
     const std::string saved = SettingsFileBytes(loaded);
     Require(saved == std::to_string(loaded.resolutionIndex) + "\r\n" +

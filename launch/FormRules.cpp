@@ -3,6 +3,7 @@
 #include "launch/CommandLines.h"
 #include "launch/ErrorBoxText.h"
 #include "launch/PasswordStoreError.h"
+#include "launch/ServerSwitches.h"
 #include "launch/SettingsFile.h"
 #include "launch/StartProgram.h"
 
@@ -18,7 +19,9 @@ void FormRules::StartGame(const LaunchSettings& settings) {
 
 void FormRules::StartServer(const LaunchSettings& settings) {
     if (!ended_) {
-        StartProgram(ServerCommandLine(settings));
+        const std::string line = ServerCommandLine(settings);
+        RequireServerSwitches(settings, line);
+        StartProgram(line);
     }
 }
 

@@ -35,7 +35,8 @@ public:
     // Button1Click: starts the game. The close operation follows a successful start.
     void StartGame(const LaunchSettings& settings);
 
-    // Button2Click: starts one more server; the window stays.
+    // Button2Click: starts one more server; the window stays. Throws Exception, and starts nothing,
+    // when a field's text would move or add the server's switches (see RequireServerSwitches).
     void StartServer(const LaunchSettings& settings);
 
     // The close operation's save, FormClose. A failed file write throws: the window shows the

@@ -26,7 +26,7 @@ template <typename Table> std::int32_t RowOrNone(std::int32_t value, const Table
 void FetchKeptPassword(LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run) {
     try {
         settings.serverPassword = passwords.Fetch();
-        run.passwordFetched = true;
+        run.keptPassword = settings.serverPassword;
     } catch (const PasswordStoreError& error) {
         if (error.cause() != PasswordStoreError::Cause::Missing) {
             throw;
@@ -67,6 +67,7 @@ void LoadSettings(LaunchSettings& settings, PasswordStore& passwords, SettingsRu
     run = SettingsRun{};
     const std::optional<std::string> bytes = ReadWholeFile(SettingsReadPath(kFileName));
     if (!bytes) {
+        run.sixthLineRead = true; // there is none
         FetchKeptPassword(settings, passwords, run);
         return;
     }
@@ -99,6 +100,7 @@ void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
 
     std::string password = reader.ReadText();
     reader.SkipLine();
+    run.sixthLineRead = true;
     // Whatever follows the sixth line is never looked at.
     if (password.empty()) {
         FetchKeptPassword(settings, passwords, run);
@@ -112,12 +114,23 @@ void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, Sett
     const std::string& password = settings.serverPassword;
     // The player may have emptied the field that showed the hand-written password: it goes then.
     const bool keepSixthLine = !run.handWrittenPassword.empty() && !password.empty();
-    WriteSettingsFile(settings, keepSixthLine ? run.handWrittenPassword : std::string());
+    std::string sixthLine = keepSixthLine ? run.handWrittenPassword : std::string();
+    if (!run.sixthLineRead) {
+        // This run never saw the sixth line: whatever the file holds there stays.
+        if (const std::optional<std::string> bytes = ReadWholeFile(SettingsReadPath(kFileName))) {
+            sixthLine = SettingsFileSixthLine(*bytes);
+        }
+    }
+    WriteSettingsFile(settings, sixthLine);
 
+    if (run.keptPassword == password) {
+        return; // the store keeps it already
+    }
     if (password.empty()) {
         run.handWrittenPassword.clear();
-        if (run.passwordFetched) {
+        if (run.keptPassword) {
             passwords.Store(password);
+            run.keptPassword = password;
         }
         return;
     }
@@ -132,11 +145,23 @@ void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, Sett
                                      "stays there",
                                  error.cause());
     }
-    run.passwordFetched = true; // what is kept is known from now on
+    run.keptPassword = password; // what is kept is known from now on
     if (keepSixthLine) {
         run.handWrittenPassword.clear();
         WriteSettingsFile(settings, {});
     }
+}
+
+std::string SettingsFileSixthLine(std::string_view bytes) {
+    SettingsReader reader(bytes);
+    for (int line = 0; line < 3; ++line) {
+        reader.PassNumber();
+        reader.SkipLine();
+    }
+    for (int line = 0; line < 2; ++line) {
+        reader.SkipLine();
+    }
+    return reader.ReadText();
 }
 
 std::string SettingsFileBytes(const LaunchSettings& settings, std::string_view sixthLine) {

@@ -26,25 +26,38 @@ void LoadSettings(LaunchSettings& settings, PasswordStore& passwords, SettingsRu
 // an empty one, or none, fetches it from `passwords`. A fetch that fails leaves the password as
 // it was and throws its PasswordStoreError after every other setting has been taken, unless the
 // storage is missing altogether: then there is nothing kept to show, and nothing is said.
-// `run` learns whether the fetch succeeded.
+// `run` learns what the fetch gave, and whether the load got to the sixth line. A UTF-8
+// byte-order mark at the very start of the bytes (as some editors write one) is passed over.
 void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
                            PasswordStore& passwords, SettingsRun& run);
 
 // Writes launcher.ini from the settings, replacing the old file only once the new one is
 // complete (see ReplaceFile), then stores the password in `passwords`:
-// - a password is stored whenever it is not empty;
-// - an empty password replaces the kept one only when this run fetched it (`run`), so a run that
-//   never showed the kept password cannot remove it;
+// - a password is stored only when it differs from what this run knows the store to keep
+//   (`run`): one that the player left as it was fetched is not stored again, so a close never
+//   undoes a change that another launcher made meanwhile; a password that the run does not know
+//   the store to keep (a typed one, after a failed fetch, or one written by hand) is stored
+//   whenever it is not empty;
+// - an empty password replaces the kept one only when this run fetched it, so a run that never
+//   showed the kept password cannot remove it;
 // - a password written by hand on the sixth line stays there until a store has taken it: the
 //   file is written with it, and once the store succeeds, written again with the sixth line
 //   empty. If the store fails, its PasswordStoreError says that the password stays in the file.
 //   When the player has emptied the password, the sixth line is written empty.
+// - a sixth line that this run never read (the load could not read the file, or a number line
+//   stopped it) is read from the file again before it is written, and kept as it is; it is not
+//   taken as the password, since the player was never shown it. When the file cannot be read
+//   then, the save fails with that EInOutError and writes nothing.
 // The sixth line holds nothing in any other case.
 // A failed file write throws EInOutError and leaves the password storage alone; a failed store
 // throws PasswordStoreError after the file has been written. A text with a line break (CR or LF)
 // cannot be written as a line: that is a caller's error, std::logic_error, and nothing is
 // written.
 void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run);
+
+// The sixth line of launcher.ini's bytes, found by the steps of a load (see
+// LoadSettingsFromBytes), also when a number line before it would stop the load there.
+std::string SettingsFileSixthLine(std::string_view bytes);
 
 // The bytes of launcher.ini for the settings, with `sixthLine` as its sixth line: what
 // SaveSettings writes. Throws std::logic_error for a text with a line break.

@@ -7,13 +7,35 @@
 
 namespace {
 constexpr std::size_t kLongestNumber = 32;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsSeparator(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 } // namespace
 
+SettingsReader::SettingsReader(std::string_view bytes) : bytes_(bytes) {
+    if (bytes_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        position_ = kByteOrderMark.size();
+    }
+}
+
 std::int32_t SettingsReader::ReadNumber() {
+    const std::string_view run = NumberRun();
+    if (run.empty()) {
+        return 0; // the end of the data
+    }
+    if (const auto value = ParseInteger(run)) {
+        return *value;
+    }
+    throw EInOutError(EInOutError::kInvalidNumericInput);
+}
+
+void SettingsReader::PassNumber() {
+    NumberRun();
+}
+
+std::string_view SettingsReader::NumberRun() {
     while (position_ < bytes_.size() && IsSeparator(bytes_[position_])) {
         ++position_;
     }
@@ -22,13 +44,7 @@ std::int32_t SettingsReader::ReadNumber() {
     while (position_ < limit && !IsSeparator(bytes_[position_])) {
         ++position_;
     }
-    if (position_ == start) {
-        return 0; // the end of the data
-    }
-    if (const auto value = ParseInteger(bytes_.substr(start, position_ - start))) {
-        return *value;
-    }
-    throw EInOutError(EInOutError::kInvalidNumericInput);
+    return bytes_.substr(start, position_ - start);
 }
 
 void SettingsReader::SkipLine() {

@@ -10,14 +10,18 @@
 
 class SettingsReader {
 public:
-    // Reads `bytes`, which must outlive the reader.
-    explicit SettingsReader(std::string_view bytes) : bytes_(bytes) {}
+    // Reads `bytes`, which must outlive the reader. A UTF-8 byte-order mark (EF BB BF) at their
+    // very start is passed over; anywhere else its bytes are read as any others.
+    explicit SettingsReader(std::string_view bytes);
 
     // Passes over every byte from 0 to 32 (blanks, tabs, line ends, other control bytes), then
     // takes the run of bytes up to the next such byte, no more than 32 of them, and reads it as an
     // integer (see ParseInteger). At the end of the data the number is 0. Throws EInOutError 106
     // when the run is no integer; the rest of a longer run stays for SkipLine.
     std::int32_t ReadNumber();
+
+    // Passes over what ReadNumber would, without reading it as an integer.
+    void PassNumber();
 
     // Passes over the bytes up to and including the next LF; stops at the end of the data.
     void SkipLine();
@@ -27,6 +31,9 @@ public:
     std::string ReadText();
 
 private:
+    // Passes over the separators and the run of bytes that ReadNumber reads; returns the run.
+    std::string_view NumberRun();
+
     std::string_view bytes_;
     std::size_t position_ = 0;
 };

@@ -15,24 +15,36 @@ class FatalMessageExitTest : public QObject {
 
 private slots:
     void startUp_data() {
-        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("platform");   // QT_QPA_PLATFORM; unset when empty
+        QTest::addColumn<QByteArray>("display"); // DISPLAY; unset when empty
         QTest::addColumn<QString>("then"); // what the stand-in does once the application is built
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("stderrPattern");
         const QString noPlugin = "[\\s\\S]*^Quorbel: .*no Qt platform plugin could be initialized";
-        QTest::newRow("no display") << "xcb"
-                                    << "" << 1 << "could not connect to display" + noPlugin;
-        QTest::newRow("platform plugin missing") << "nosuchplatform"
-                                                 << "" << 1 << "\"nosuchplatform\"" + noPlugin;
+        QTest::newRow("no display") << "xcb" << QByteArray() << "" << 1
+                                    << "^Quorbel: Cannot open a display: DISPLAY is not set\\.$";
+        QTest::newRow("no display for the toolkit's choice")
+            << "" << QByteArray() << "" << 1
+            << "^Quorbel: Cannot open a display: neither WAYLAND_DISPLAY nor DISPLAY is set\\.$";
+        QTest::newRow("a display that cannot be opened, named with its control bytes shown")
+            << "xcb" << QByteArray(":4242\x1b[31m") << "" << 1
+            << "^Quorbel: Cannot open the display \":4242\\\\x1b\\[31m\" \\(DISPLAY\\)\\.$";
+        QTest::newRow("the toolkit's choice, one display named")
+            << "" << QByteArray(":no-such-display") << "" << 1
+            << "^Quorbel: Cannot open the display \":no-such-display\" \\(DISPLAY\\), and "
+               "WAYLAND_DISPLAY is not set\\.$";
+        QTest::newRow("platform plugin missing")
+            << "nosuchplatform" << QByteArray() << "" << 1 << "\"nosuchplatform\"" + noPlugin;
         QTest::newRow("fatal message while the window is built")
-            << "offscreen"
-            << "fatal" << 1 << "^Quorbel: The window's design cannot be read$";
-        QTest::newRow("warnings pass through") << "offscreen"
-                                               << "warning" << 0 << "^Just a warning$";
+            << "offscreen" << QByteArray() << "fatal" << 1
+            << "^Quorbel: The window's design cannot be read$";
+        QTest::newRow("warnings pass through")
+            << "offscreen" << QByteArray() << "warning" << 0 << "^Just a warning$";
     }
 
     void startUp() {
         QFETCH(QString, platform);
+        QFETCH(QByteArray, display);
         QFETCH(QString, then);
         QFETCH(int, exitCode);
         QFETCH(QString, stderrPattern);
@@ -40,7 +52,14 @@ private slots:
         environment.remove("DISPLAY");
         environment.remove("WAYLAND_DISPLAY");
         environment.remove("QT_MESSAGE_PATTERN");
-        environment.insert("QT_QPA_PLATFORM", platform);
+        environment.remove("XDG_SESSION_TYPE");
+        environment.remove("QT_QPA_PLATFORM");
+        if (!platform.isEmpty()) {
+            environment.insert("QT_QPA_PLATFORM", platform);
+        }
+        if (!display.isEmpty()) {
+            environment.insert("DISPLAY", QString::fromLatin1(display));
+        }
         QProcess program;
         program.setProcessEnvironment(environment);
 
@@ -54,6 +73,10 @@ private slots:
         QVERIFY2(expected.match(errors).hasMatch(), qPrintable(errors));
         if (exitCode == 0) {
             QVERIFY2(!errors.contains("Quorbel:"), qPrintable(errors));
+        }
+        if (platform != "nosuchplatform") {
+            // Nothing sends the player to reinstall a program that only lacks a display.
+            QVERIFY2(!errors.contains("Reinstalling"), qPrintable(errors));
         }
     }
 };

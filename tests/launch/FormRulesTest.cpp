@@ -108,6 +108,8 @@ TEST_P(PasswordRunTest, KeepsWhatThePlayerWasNotShown) {
 
 const std::string kBadNumber = "2\r\nword\r\n2\r\n4\r\nMy Quorbel Server\r\nby hand\r\n";
 const std::string kByHand = kHead + "by hand\r\n";
+// The load stops at the third line; the sixth, written by hand, is never read.
+const std::string kBadThirdLine = "2\r\n1\r\nabc\r\n8\r\nHand Server\r\nhandpw\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, PasswordRunTest,
@@ -127,14 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"StorageMissingSaysNothing", kDefaultFile, Fetch::Missing, Start::Readable,
                 std::nullopt, Cause::Missing, "", "", kKept, "", ""},
         RunCase{"BadNumberStopsBeforeTheFetch", kBadNumber, Fetch::Gives, Start::Readable,
-                std::nullopt, std::nullopt, "106", "", kKept, "", ""},
+                std::nullopt, std::nullopt, "106", "", kKept, "by hand", ""},
         RunCase{"LockedAtStart", kDefaultFile, Fetch::Gives, Start::Locked, std::nullopt,
                 std::nullopt, "32", "", kKept, "", ""},
         // A typed password is always stored.
         RunCase{"FetchRefusedTypedIsStored", kDefaultFile, Fetch::Refused, Start::Readable, "typed",
                 std::nullopt, "password", "", "typed", "", ""},
         RunCase{"BadNumberTypedIsStored", kBadNumber, Fetch::Gives, Start::Readable, "typed",
-                std::nullopt, "106", "", "typed", "", ""},
+                std::nullopt, "106", "", "typed", "by hand", ""},
         RunCase{"TypedRefusedNeverGoesToTheFile", kDefaultFile, Fetch::Gives, Start::Readable,
                 "typed", Cause::Refused, "", kKept, kKept, "", "The keyring refused the password"},
         // A password written by hand moves to the store, and stays in the file until it has.
@@ -147,7 +149,22 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ByHandReplacedByTypedRefusedStaysInTheFile", kByHand, Fetch::Gives,
                 Start::Readable, "typed", Cause::Refused, "", "by hand", kKept, "by hand", kStays},
         RunCase{"ByHandEmptiedGoesButTheUnseenKeptStays", kByHand, Fetch::Gives, Start::Readable,
-                "", std::nullopt, "", "by hand", kKept, "", ""}),
+                "", std::nullopt, "", "by hand", kKept, "", ""},
+        // A sixth line that the run never read stays in the file as it is, and is never stored:
+        // the player was not shown it.
+        RunCase{"UnseenBehindABadNumberStays", kBadThirdLine, Fetch::Gives, Start::Readable,
+                std::nullopt, std::nullopt, "106", "", kKept, "handpw", ""},
+        RunCase{"UnseenBehindABadNumberStaysWhenEmptied", kBadThirdLine, Fetch::Gives,
+                Start::Readable, "", std::nullopt, "106", "", kKept, "handpw", ""},
+        RunCase{"UnseenBehindABadNumberStaysBesideTheTyped", kBadThirdLine, Fetch::Gives,
+                Start::Readable, "typed", std::nullopt, "106", "", "typed", "handpw", ""},
+        RunCase{"UnseenBehindABadNumberStaysWhenTheStoreRefuses", kBadThirdLine, Fetch::Gives,
+                Start::Readable, "typed", Cause::Refused, "106", "", kKept, "handpw",
+                "The keyring refused the password"},
+        RunCase{"UnseenInAFileLockedAtStartStays", kByHand, Fetch::Gives, Start::Locked,
+                std::nullopt, std::nullopt, "32", "", kKept, "by hand", ""},
+        RunCase{"UnseenInAFileLockedAtStartStaysBesideTheTyped", kByHand, Fetch::Gives,
+                Start::Locked, "typed", std::nullopt, "32", "", "typed", "by hand", ""}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 // The hand-written password stays in the file through every refused close, and goes once a
@@ -169,6 +186,105 @@ TEST(PasswordRun, ByHandStaysUntilAStoreSucceeds) {
     SaveSettings(settings, working, run);
     EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
     EXPECT_EQ(working.kept(), "by hand");
+}
+
+// A password is stored only when it differs from what the run read from the store: a launcher
+// that closes untouched leaves alone the password that another one, in another folder, stored
+// meanwhile.
+TEST(PasswordRun, UntouchedCloseKeepsAnotherLaunchersChange) {
+    TemporaryDirectory folder;
+    folder.WorkingIn();
+    const fs::path first = folder / "first";
+    const fs::path second = folder / "second";
+    fs::create_directory(first);
+    fs::create_directory(second);
+    MemoryPasswordStore passwords(kKept);
+    FormRules changing(passwords);
+    FormRules untouched(passwords);
+    LaunchSettings changed;
+    LaunchSettings left;
+    fs::current_path(first);
+    changing.Create(changed);
+    fs::current_path(second);
+    untouched.Create(left);
+    EXPECT_EQ(left.serverPassword, kKept);
+
+    fs::current_path(first);
+    changed.serverPassword = "new";
+    EXPECT_EQ(changing.Close(changed), "");
+    fs::current_path(second);
+    EXPECT_EQ(untouched.Close(left), "");
+    EXPECT_EQ(passwords.kept(), "new");
+    EXPECT_EQ(passwords.stores(), 1);
+    fs::current_path(folder.path());
+}
+
+// What a run stores, close after close: a changed password once, an untouched one never, an
+// emptied one as the removal of what the run knows is kept.
+TEST(PasswordRun, StoresOnlyWhatDiffersFromTheKept) {
+    TemporaryDirectory folder;
+    folder.WorkingIn();
+    MemoryPasswordStore passwords(kKept);
+    SettingsRun run;
+    LaunchSettings settings;
+    LoadSettings(settings, passwords, run);
+    const auto storesAfterSave = [&](const std::string& password) {
+        settings.serverPassword = password;
+        const int before = passwords.stores();
+        SaveSettings(settings, passwords, run);
+        EXPECT_EQ(passwords.kept(), password);
+        return passwords.stores() - before;
+    };
+    EXPECT_EQ(storesAfterSave(kKept), 0);
+    EXPECT_EQ(storesAfterSave("changed"), 1);
+    EXPECT_EQ(storesAfterSave("changed"), 0);
+    EXPECT_EQ(storesAfterSave(""), 1);
+    EXPECT_EQ(storesAfterSave(""), 0);
+    EXPECT_EQ(storesAfterSave("again"), 1);
+
+    // A run whose store keeps nothing stores nothing for an empty field.
+    MemoryPasswordStore empty;
+    LoadSettings(settings, empty, run);
+    SaveSettings(settings, empty, run);
+    EXPECT_EQ(empty.stores(), 0);
+}
+
+// A hand-written sixth line counts as new even when the store keeps the same text: it is stored,
+// and leaves the file.
+TEST(PasswordRun, ByHandEqualToTheKeptIsStoredAndLeavesTheFile) {
+    TemporaryDirectory folder;
+    folder.WorkingIn();
+    WriteBytes("launcher.ini", kHead + kKept + "\r\n");
+    MemoryPasswordStore passwords(kKept);
+    SettingsRun run;
+    LaunchSettings settings;
+    LoadSettings(settings, passwords, run);
+    SaveSettings(settings, passwords, run);
+    EXPECT_EQ(passwords.stores(), 1);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
+}
+
+// A run that could not read launcher.ini at start does not replace a file that it cannot read at
+// the close either: the sixth line might hold a password. The next close, once the file reads,
+// keeps that line.
+TEST(PasswordRun, UnreadableAtTheCloseIsNotReplaced) {
+    TemporaryDirectory folder;
+    folder.WorkingIn();
+    WriteBytes("launcher.ini", kByHand);
+    MemoryPasswordStore passwords(kKept);
+    FormRules rules(passwords);
+    LaunchSettings settings;
+    {
+        LockHolder other("launcher.ini", LockHolder::Kind::Flock, true);
+        EXPECT_THROW(rules.Create(settings), EInOutError);
+        settings.serverPassword = "typed";
+        EXPECT_THROW(rules.Close(settings), EInOutError);
+        EXPECT_EQ(ReadBytes("launcher.ini"), kByHand);
+        EXPECT_EQ(passwords.stores(), 0);
+    }
+    EXPECT_EQ(rules.Close(settings), "");
+    EXPECT_EQ(ReadBytes("launcher.ini"), kByHand);
+    EXPECT_EQ(passwords.kept(), "typed");
 }
 
 // Once the close has succeeded nothing starts or saves again, however many presses follow; a

@@ -42,7 +42,7 @@ TEST_P(LineBreakTest, SaveRefusesAndWritesNothing) {
     WriteBytes("launcher.ini", kOldFile);
     MemoryPasswordStore passwords("kept");
     SettingsRun run;
-    run.passwordFetched = true;
+    run.keptPassword = "kept";
     EXPECT_THROW(SaveSettings(WithBreak(), passwords, run), std::logic_error);
     EXPECT_EQ(ReadBytes("launcher.ini"), kOldFile);
     EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});

@@ -142,20 +142,67 @@ INSTANTIATE_TEST_SUITE_P(
                              MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106}),
     CaseName);
 
+// A UTF-8 byte-order mark, as some editors save one, is passed over at the very start of the file;
+// anywhere else its bytes are a text's bytes, or no number.
+INSTANTIATE_TEST_SUITE_P(
+    ByteOrderMarks, LoadSettingsTest,
+    testing::Values(LoadCase{"AtTheStart", "\xEF\xBB\xBF" + kDefaultFile, DefaultsFetched()},
+                    LoadCase{"AtTheStartWithPassword",
+                             "\xEF\xBB\xBF"
+                             "5\r\n0\r\n3\r\n8\r\nArena\r\npw\r\n",
+                             MakeSettings(5, 0, 3, "8", "Arena", "pw")},
+                    LoadCase{"AloneInTheFile", "\xEF\xBB\xBF",
+                             MakeSettings(0, 0, 0, "", "", kKept)},
+                    LoadCase{"InsideTexts",
+                             "2\r\n1\r\n2\r\n\xEF\xBB\xBF"
+                             "4\r\n\xEF\xBB\xBFName\r\n\xEF\xBB\xBF\r\n",
+                             MakeSettings(2, 1, 2,
+                                          "\xEF\xBB\xBF"
+                                          "4",
+                                          "\xEF\xBB\xBFName", "\xEF\xBB\xBF")},
+                    LoadCase{"TwiceAtTheStart", "\xEF\xBB\xBF\xEF\xBB\xBF" + kDefaultFile,
+                             MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106},
+                    LoadCase{"AfterBlanks", " \xEF\xBB\xBF" + kDefaultFile,
+                             MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106},
+                    LoadCase{"BeforeTheSecondNumber",
+                             "5\r\n\xEF\xBB\xBF"
+                             "0\r\n3\r\n",
+                             MakeSettings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
+                    LoadCase{"PartOfAMark", "\xEF\xBB" + kDefaultFile,
+                             MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106}),
+    CaseName);
+
+// The sixth line as a save finds it for a run that never read it: by the load's own steps, past
+// number lines that are no numbers.
+TEST(SettingsFileSixthLine, IsFoundPastBadNumbers) {
+    for (const auto& [file, sixthLine] : std::vector<std::pair<std::string, std::string>>{
+             {"1\r\n0\r\nabc\r\n8\r\nHand Server\r\nhandpw\r\n", "handpw"},
+             {"five\r\n0\r\n3\r\n8\r\nName\r\npw\r\n", "pw"},
+             {"5\r\n0abc def\r\n3\r\n8\r\nName\r\npw", "pw"},
+             {"\r\n \r\nabc\r\n\r\n0\r\n3\r\n8\r\nName\r\npw\r\n", "pw"},
+             {"\xEF\xBB\xBFx\r\n0\r\n0\r\n4\r\nN\r\n pw \r\nmore\r\n", " pw "},
+             {"5\nx\n3\n8\nName\npw\n", "pw"},
+             {kDefaultFile, ""},
+             {"5\r\nabc\r\n", ""},
+             {"", ""}}) {
+        EXPECT_EQ(SettingsFileSixthLine(file), sixthLine) << file;
+    }
+}
+
 // The password is the user's, not the folder's: a folder without launcher.ini shows it too.
 TEST_F(SettingsFileTest, NoFileLeavesTheFileSettingsAndFetchesThePassword) {
     LaunchSettings settings = MakeSettings(7, 0, 3, "x", "y", "z");
     LoadSettings(settings, passwords, run);
     EXPECT_EQ(settings, MakeSettings(7, 0, 3, "x", "y", kKept));
     EXPECT_EQ(passwords.fetches(), 1);
-    EXPECT_TRUE(run.passwordFetched);
+    EXPECT_EQ(run.keptPassword, kKept);
     EXPECT_TRUE(EntryNames(folder.path()).empty());
 }
 
 // --- Saving ------------------------------------------------------------------------------------
 
 TEST_F(SettingsFileTest, DefaultSettingsGiveTheThirtyThreeBytes) {
-    run.passwordFetched = true;
+    run.keptPassword = kKept;
     SaveSettings(LaunchSettings{}, passwords, run);
     EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
     EXPECT_EQ(kDefaultFile.size(), 33u);

@@ -283,6 +283,35 @@ case_server_name_is_one_argument() {
     expect_file $'2\r\n1\r\n2\r\n4\r\nBob\'s "Arena"; rm -rf ~ & $(pw) | x\r\n\r\n'
 }
 
+# A server name that would move the password into the public name starts nothing: the "Quorbel"
+# box says so and the launcher stays. A name whose quotes pair up starts as it always did.
+case_server_switches_refused() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    type_into "${NAME_EDIT[@]}" 'Lan Party\'
+    type_into "${PASSWORD_EDIT[@]}" 'secret'
+    click "${START_BUTTON[@]}"
+    local box
+    box=$(find_window box)
+    still_running
+    focus "$box"
+    xdotool key Return
+    focus "$main"
+    type_into "${NAME_EDIT[@]}" 'My "Big" Server'
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    wait_games_ended
+    expect_eq "command lines" 'bin/quorbel.exe -d -c4 -n"My "Big" Server" -p"secret"' \
+        "$(command_lines)"
+    expect_eq "servers" '-d|-c4|-nMy Big Server|-psecret' "$(starts)"
+    expect_file $'2\r\n1\r\n2\r\n4\r\nMy "Big" Server\r\n\r\n'
+}
+
 case_close_writes_defaults() {
     start_launcher
     main=$(find_window main)

@@ -167,6 +167,7 @@ void LifecycleTest::startTheServerTwiceSavesNothing() {
 void LifecycleTest::repeatedEnterStartsTheGameOnce() {
     TestForm form;
     StandInGame game(form.folder.path());
+    form.Edit3->setText("typed"); // so that the close's save stores it, once
     form.show();
     form.Button1->setFocus(Qt::TabFocusReason);
 
@@ -252,6 +253,7 @@ void LifecycleTest::secondFailedSaveEndsTheProgram() {
 void LifecycleTest::refusedPasswordIsShownAndTheLauncherEnds() {
     TestForm form;
     form.passwords.RefuseStores();
+    form.Edit3->setText("typed");
     form.show();
     boxes.clear();
 

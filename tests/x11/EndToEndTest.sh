@@ -467,8 +467,8 @@ case_device_settings_file() {
     [ -c "$zero" ] || fail "$zero is no device any more"
 }
 
-# Enter pressed four times as fast as keys go starts the game once: after the close, whose store of
-# the kept password waits on the keyring, the presses still on their way run nothing.
+# Enter pressed four times as fast as keys go starts the game once: after the close, the presses
+# still on their way run nothing.
 case_quick_enters_start_once() {
     keep_password "kept pw"
     start_launcher
@@ -554,13 +554,83 @@ case_window_manager_close_saves() {
     expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
 }
 
-# Without a display the launcher says why and ends with 1.
+# Without a display the launcher says why in its own words and ends with 1.
 case_no_display() {
     local status=0 reason
     reason=$(cd "$game" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
         "$launcher" 2>&1 >/dev/null) || status=$?
     expect_eq "exit code" 1 "$status"
-    grep -q 'display' <<<"$reason" || fail "it did not say why: $reason"
+    grep -qx 'Quorbel: Cannot open a display: DISPLAY is not set.' <<<"$reason" ||
+        fail "it did not say why: $reason"
+    ! grep -q 'Reinstalling' <<<"$reason" || fail "it sends the player to reinstall: $reason"
+}
+
+# A server name that would move the password into the public name starts nothing: the box says
+# so and the launcher stays. A name whose quotes pair up starts as it always did.
+case_server_switches_refused() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    type_into "${NAME_EDIT[@]}" 'Lan Party\'
+    type_into "${PASSWORD_EDIT[@]}" 'secret'
+    click "${START_BUTTON[@]}"
+    answer_box
+    still_running
+    focus "$main"
+    type_into "${PLAYERS_EDIT[@]}" '4 -w9999'
+    type_into "${NAME_EDIT[@]}" 'My "Big" Server'
+    click "${START_BUTTON[@]}"
+    answer_box
+    focus "$main"
+    type_into "${PLAYERS_EDIT[@]}" '8'
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    wait_for "a started server still runs" started_programs_ended
+    expect_eq "servers" '-d|-c8|-nMy Big Server|-psecret' "$(starts)"
+    expect_file $'2\r\n1\r\n2\r\n8\r\nMy "Big" Server\r\n\r\n'
+    ! grep -q secret "$work/stdout" "$work/stderr" || fail "the password reached the terminal"
+}
+
+# A password written by hand behind a number line that stops the load is never read, so the close
+# keeps it on the sixth line and the kept password stays; the next run, with the line mended,
+# shows it and moves it to the keyring.
+case_unread_sixth_line_survives() {
+    printf '1\r\n0\r\nabc\r\n8\r\nHand Server\r\nhandpw\r\n' >"$game/launcher.ini"
+    keep_password "kept pw"
+    start_launcher
+    answer_box
+    main=$(find_window main)
+    focus "$main"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file $'1\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\nhandpw\r\n'
+    expect_eq "keyring" "kept pw" "$(keyring_password)"
+
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nMy Quorbel Server|-phandpw" "$(starts)"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file $'1\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+    expect_eq "keyring" "handpw" "$(keyring_password)"
+}
+
+# A launcher.ini that an editor saved with a UTF-8 byte-order mark loads; the close writes it
+# without the mark.
+case_byte_order_mark_file() {
+    printf '\xef\xbb\xbf5\r\n0\r\n2\r\n8\r\nArena\r\n\r\n' >"$game/launcher.ini"
+    start_launcher
+    enter_starts_game "-w1280|-h720|-t|-f2" $'5\r\n0\r\n2\r\n8\r\nArena\r\n\r\n'
 }
 
 # --- A player who may not write the game folder --------------------------------------------------

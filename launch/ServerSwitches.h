@@ -1,0 +1,15 @@
+#pragma once
+
+// Whether the server's command line gives the server the switches that the player filled in, as
+// the server's own splitting of the line (SplitCommandLine) will see them.
+
+#include "launch/LaunchSettings.h"
+
+#include <string>
+
+// Throws Exception unless `line`, the ServerCommandLine of `settings`, splits into exactly "-d",
+// one argument beginning with "-c", one beginning with "-n" when the server name is not empty,
+// one beginning with "-p" when the password is not empty, and nothing else besides the program.
+// The message names the field whose text would move or add switches and says how; it never
+// repeats the password.
+void RequireServerSwitches(const LaunchSettings& settings, const std::string& line);

@@ -1,0 +1,267 @@
+// The server starts only when its line gives it exactly the switches that the player filled in:
+// a text that would move the password elsewhere or add switches of its own starts nothing, and
+// the error names the field at fault.
+
+#include "launch/ServerSwitches.h"
+#include "launch/CommandLineSplit.h"
+#include "launch/CommandLines.h"
+#include "launch/Exception.h"
+#include "launch/FormRules.h"
+#include "tests/support/MakeSettings.h"
+#include "tests/support/MemoryPasswordStore.h"
+#include "tests/support/StandInGame.h"
+#include "tests/support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct SwitchCase {
+    const char* name;
+    std::string players;
+    std::string serverName;
+    std::string password;
+    // A start: the line, byte for byte, and the server's arguments. A refusal: "" and the message.
+    std::string line;
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ServerSwitchesTest : public testing::TestWithParam<SwitchCase> {};
+
+// What RequireServerSwitches says about the settings' line; "" when it lets the start go ahead.
+std::string Refusal(const LaunchSettings& settings) {
+    try {
+        RequireServerSwitches(settings, ServerCommandLine(settings));
+    } catch (const Exception& error) {
+        return error.message();
+    }
+    return "";
+}
+
+TEST_P(ServerSwitchesTest, StartsOnlyWithTheSwitchesAsFilledIn) {
+    const SwitchCase& c = GetParam();
+    const LaunchSettings settings = MakeSettings(2, 1, 2, c.players, c.serverName, c.password);
+    const std::string refusal = Refusal(settings);
+    EXPECT_EQ(refusal, c.message);
+    if (c.message.empty()) {
+        const std::string line = ServerCommandLine(settings);
+        EXPECT_EQ(line, c.line);
+        std::vector<std::string> arguments{"bin/quorbel.exe"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(SplitCommandLine(line), arguments);
+    }
+    if (!c.password.empty()) {
+        EXPECT_EQ(refusal.find(c.password), std::string::npos) << "the message shows the password";
+    }
+}
+
+const std::string kPasswordMovesToName = "The server name may not end in a backslash: the server "
+                                         "would take the password as part of its public name. "
+                                         "Nothing was started";
+const std::string kNameQuoteUnpaired = "A quote in the server name does not pair up: the server "
+                                       "would take the password as part of its public name. "
+                                       "Nothing was started";
+const std::string kNameCut = "A quote in the server name would cut it: the server would take the "
+                             "rest of the name as switches of its own. Nothing was started";
+const std::string kPasswordCut = "A quote in the server password would cut it: the server would "
+                                 "take part of the password as switches of its own. Nothing was "
+                                 "started";
+const std::string kPlayersSplit = "The players text may not hold blanks or tabs: the server would "
+                                  "take what follows them as switches of its own. Nothing was "
+                                  "started";
+const std::string kPlayersQuoteUnpaired = "A quote in the players text does not pair up: the "
+                                          "server would take the switches after it as part of the "
+                                          "number of players. Nothing was started";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ServerSwitchesTest,
+    testing::Values(
+        // Lines that start as they always did, byte for byte.
+        SwitchCase{"Defaults",
+                   "4",
+                   "My Quorbel Server",
+                   "",
+                   R"(bin/quorbel.exe -d -c4 -n"My Quorbel Server")",
+                   {"-d", "-c4", "-nMy Quorbel Server"},
+                   ""},
+        SwitchCase{"QuotesThatPairUp",
+                   "4",
+                   R"(My "Big" Server)",
+                   "secret",
+                   R"(bin/quorbel.exe -d -c4 -n"My "Big" Server" -p"secret")",
+                   {"-d", "-c4", "-nMy Big Server", "-psecret"},
+                   ""},
+        SwitchCase{
+            "NameAndPasswordEmpty", "4", "", "", "bin/quorbel.exe -d -c4", {"-d", "-c4"}, ""},
+        SwitchCase{"PlayersEmpty",
+                   "",
+                   "Arena",
+                   "pw",
+                   R"(bin/quorbel.exe -d -c -n"Arena" -p"pw")",
+                   {"-d", "-c", "-nArena", "-ppw"},
+                   ""},
+        SwitchCase{"PlayersLetters",
+                   "many",
+                   "Arena",
+                   "",
+                   R"(bin/quorbel.exe -d -cmany -n"Arena")",
+                   {"-d", "-cmany", "-nArena"},
+                   ""},
+        SwitchCase{"PlayersBlanksOnly",
+                   "  ",
+                   "Arena",
+                   "",
+                   R"(bin/quorbel.exe -d -c   -n"Arena")",
+                   {"-d", "-c", "-nArena"},
+                   ""},
+        SwitchCase{
+            "PlayersTrailingBlank", "8 ", "", "", "bin/quorbel.exe -d -c8 ", {"-d", "-c8"}, ""},
+        SwitchCase{"BlanksOnlyNameAndPassword",
+                   "4",
+                   "   ",
+                   "\t",
+                   "bin/quorbel.exe -d -c4 -n\"   \" -p\"\t\"",
+                   {"-d", "-c4", "-n   ", "-p\t"},
+                   ""},
+        SwitchCase{"DoubledQuoteInsideQuotes",
+                   "4",
+                   R"(Joe""s Server)",
+                   "pw",
+                   R"(bin/quorbel.exe -d -c4 -n"Joe""s Server" -p"pw")",
+                   {"-d", "-c4", R"(-nJoe"s Server)", "-ppw"},
+                   ""},
+        SwitchCase{"EvenBackslashesAtTheEnd",
+                   "4",
+                   R"(Lan\\)",
+                   "pw",
+                   R"(bin/quorbel.exe -d -c4 -n"Lan\\" -p"pw")",
+                   {"-d", "-c4", R"(-nLan\)", "-ppw"},
+                   ""},
+        SwitchCase{"BackslashesInside",
+                   "4",
+                   R"(C:\Games\Lan)",
+                   R"(a\b)",
+                   R"(bin/quorbel.exe -d -c4 -n"C:\Games\Lan" -p"a\b")",
+                   {"-d", "-c4", R"(-nC:\Games\Lan)", R"(-pa\b)"},
+                   ""},
+        SwitchCase{"NameWithBackslashLastOnTheLine",
+                   "4",
+                   R"(Lan Party\)",
+                   "",
+                   R"(bin/quorbel.exe -d -c4 -n"Lan Party\")",
+                   {"-d", "-c4", R"(-nLan Party")"},
+                   ""},
+        SwitchCase{"EightBitBytes",
+                   "4",
+                   "Caf\xe9 \xff",
+                   "\xe9t\xe9",
+                   "bin/quorbel.exe -d -c4 -n\"Caf\xe9 \xff\" -p\"\xe9t\xe9\"",
+                   {"-d", "-c4", "-nCaf\xe9 \xff", "-p\xe9t\xe9"},
+                   ""},
+        // The issue's four lines.
+        SwitchCase{"QuoteCutsTheName", "4", R"(Joe"s Server)", "secret", "", {}, kNameCut},
+        SwitchCase{"BackslashMovesThePasswordIntoTheName",
+                   "4",
+                   R"(Lan Party\)",
+                   "secret",
+                   "",
+                   {},
+                   kPasswordMovesToName},
+        SwitchCase{"QuoteCutsThePassword",
+                   "4",
+                   "My Quorbel Server",
+                   R"(my pa"ss word\)",
+                   "",
+                   {},
+                   kPasswordCut},
+        SwitchCase{
+            "PlayersAddSwitches", "4 -w9999 -t", "My Quorbel Server", "", "", {}, kPlayersSplit},
+        // More quotes, backslashes, blanks and tabs.
+        SwitchCase{
+            "ThreeBackslashesAtTheEnd", "4", R"(Lan\\\)", "pw", "", {}, kPasswordMovesToName},
+        SwitchCase{"LoneQuoteName", "4", R"(")", "pw", "", {}, kNameQuoteUnpaired},
+        SwitchCase{"OddQuotesWithoutBlankAfter", "4", R"(a"b)", "pw", "", {}, kNameQuoteUnpaired},
+        SwitchCase{"EscapedQuoteCutsTheName", "4", R"(a\\"b c)", "", "", {}, kNameCut},
+        SwitchCase{"PairedQuotesAroundABlank", "4", R"(a" b "c)", "", "", {}, kNameCut},
+        SwitchCase{"QuoteAndTabCutTheName", "4", "a\"\tb", "", "", {}, kNameCut},
+        SwitchCase{"QuoteCutsThePasswordWithoutName", "4", "", R"(x" y)", "", {}, kPasswordCut},
+        SwitchCase{
+            "QuoteAtTheStartOfThePassword", "4", "Arena", R"(" -w9999)", "", {}, kPasswordCut},
+        SwitchCase{"PlayersTab", "4\t-t", "", "", "", {}, kPlayersSplit},
+        SwitchCase{"PlayersLeadingBlank", " 4", "Arena", "", "", {}, kPlayersSplit},
+        SwitchCase{
+            "PlayersQuoteTakesTheName", R"(4")", "Arena", "pw", "", {}, kPlayersQuoteUnpaired},
+        SwitchCase{
+            "PlayersQuoteTakesThePassword", R"(4")", "", "pw", "", {}, kPlayersQuoteUnpaired},
+        SwitchCase{"PlayersAndNameBothWrong", "4 -t", R"(Lan\)", "pw", "", {}, kPlayersSplit}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
+
+// Every text of up to two bytes from blanks, tabs, quotes, backslashes and a letter, in each field:
+// every refusal names a field, and that field is at fault: with its text made harmless, the
+// refusal goes or names a later field.
+TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFault) {
+    const std::string bytes = "a \t\"\\";
+    std::vector<std::string> texts{""};
+    for (const char first : bytes) {
+        texts.emplace_back(1, first);
+        for (const char second : bytes) {
+            texts.push_back(std::string{first, second});
+        }
+    }
+    const std::vector<std::pair<const char*, std::string LaunchSettings::*>> fields{
+        {"players text", &LaunchSettings::playersText},
+        {"server name", &LaunchSettings::serverName},
+        {"server password", &LaunchSettings::serverPassword}};
+    const auto namedField = [&](const std::string& refusal) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (refusal.find(fields[i].first) != std::string::npos) {
+                return i;
+            }
+        }
+        return fields.size();
+    };
+    int refused = 0;
+    for (const std::string& players : texts) {
+        for (const std::string& name : texts) {
+            for (const std::string& password : texts) {
+                LaunchSettings settings = MakeSettings(2, 1, 2, players, name, password);
+                const std::string refusal = Refusal(settings);
+                if (refusal.empty()) {
+                    continue;
+                }
+                ++refused;
+                const std::size_t field = namedField(refusal);
+                ASSERT_LT(field, fields.size()) << refusal;
+                settings.*fields[field].second = "x";
+                const std::string after = Refusal(settings);
+                EXPECT_TRUE(after.empty() || namedField(after) > field)
+                    << "[" << players << "] [" << name << "] [" << password << "]: " << refusal;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// A refused start runs nothing, for both launchers' "Start the server"; the window's next start
+// goes ahead.
+TEST(ServerStart, RefusedStartRunsNothing) {
+    TemporaryDirectory folder;
+    folder.WorkingIn();
+    StandInGame game(folder.path());
+    MemoryPasswordStore passwords;
+    FormRules rules(passwords);
+    EXPECT_THROW(rules.StartServer(MakeSettings(2, 1, 2, "4", R"(Lan Party\)", "secret")),
+                 Exception);
+    EXPECT_THROW(rules.StartServer(MakeSettings(2, 1, 2, "4 -w9999")), Exception);
+    rules.StartServer(MakeSettings(2, 1, 2, "8", R"(My "Big" Server)", "secret"));
+    ASSERT_TRUE(game.WaitForStarts(1));
+    const auto starts = game.Starts();
+    ASSERT_EQ(starts.size(), 1U);
+    EXPECT_EQ(starts[0].arguments,
+              (std::vector<std::string>{"-d", "-c8", "-nMy Big Server", "-psecret"}));
+}
+} // namespace
