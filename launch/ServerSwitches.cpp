@@ -55,6 +55,71 @@ bool HasExactly(const std::vector<std::string>& arguments,
     return true;
 }
 
+const char* NameOf(Field field) {
+    switch (field) {
+    case Field::Players:
+        return "players text";
+    case Field::Name:
+        return "server name";
+    case Field::Password:
+        return "server password";
+    }
+    return "";
+}
+
+const std::string& TextOf(const LaunchSettings& settings, Field field) {
+    switch (field) {
+    case Field::Players:
+        return settings.playersText;
+    case Field::Name:
+        return settings.serverName;
+    case Field::Password:
+        return settings.serverPassword;
+    }
+    return settings.playersText;
+}
+
+// What the server receives of a text when the line hands it over as typed: the quote characters
+// go, everything else stays.
+std::string WithoutQuotes(const std::string& text) {
+    std::string kept;
+    for (const char c : text) {
+        if (c != '"') {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+// What the server receives of a field's text when the line hands it over as typed: the quote
+// characters go, and so do blanks and tabs after the players text, which stands unquoted;
+// everything else stays.
+std::string AsMeant(const LaunchSettings& settings, Field field) {
+    std::string text = WithoutQuotes(TextOf(settings, field));
+    if (field == Field::Players) {
+        text.erase(text.find_last_not_of(" \t") + 1);
+    }
+    return text;
+}
+
+// Throws when the field's switch, `argument`, arrives with a text other than the one meant:
+// backslashes before a quote and doubled quotes are read as escapes on the way.
+void RequireTextAsMeant(const LaunchSettings& settings, Field field, const std::string& argument) {
+    if (argument.substr(2) == AsMeant(settings, field)) {
+        return;
+    }
+    const std::string& text = TextOf(settings, field);
+    const std::string name = NameOf(field);
+    if (!text.empty() && text.back() == '\\') {
+        throw Exception("The " + name +
+                        " may not end in a backslash: the server would receive it changed. "
+                        "Nothing was started");
+    }
+    throw Exception("The " + name +
+                    " would reach the server changed: a backslash before a quote, or two quotes "
+                    "in a row, are read as escapes. Nothing was started");
+}
+
 bool EndsInOddBackslashes(const std::string& text) {
     const std::size_t last = text.find_last_not_of('\\');
     const std::size_t run = text.size() - (last == std::string::npos ? 0 : last + 1);
@@ -66,7 +131,8 @@ enum class Fault { None, Splits, TakesWhatFollows };
 
 // The fault of the last of `fields`, those before it being known to split well: the line of these
 // fields alone is split with another switch behind it.
-Fault FaultOfLast(const LaunchSettings& settings, const std::vector<Field>& fields) {
+Fault FaultOfLast(const LaunchSettings& settings, const std::vector<Field>& fields,
+                  std::vector<std::string>& arguments) {
     LaunchSettings only = settings;
     only.serverName.clear();
     only.serverPassword.clear();
@@ -79,8 +145,7 @@ Fault FaultOfLast(const LaunchSettings& settings, const std::vector<Field>& fiel
         }
         switches.push_back(SwitchOf(field));
     }
-    const std::vector<std::string> arguments =
-        SplitCommandLine(ServerCommandLine(only) + " " + kNextSwitch);
+    arguments = SplitCommandLine(ServerCommandLine(only) + " " + kNextSwitch);
     if (arguments.back() == kNextSwitch) {
         switches.push_back(kNextSwitch);
         return HasExactly(arguments, switches) ? Fault::None : Fault::Splits;
@@ -124,17 +189,26 @@ void RequireServerSwitches(const LaunchSettings& settings, const std::string& li
     for (const Field field : fields) {
         switches.push_back(SwitchOf(field));
     }
-    if (HasExactly(SplitCommandLine(line), switches)) {
+    const std::vector<std::string> arguments = SplitCommandLine(line);
+    if (HasExactly(arguments, switches)) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            RequireTextAsMeant(settings, fields[i], arguments[2 + i]);
+        }
         return;
     }
-    // Find the field at fault: the first whose switch splits, or that takes the switch after it.
+    // Find the field at fault: the first whose switch splits, takes the switch after it, or
+    // carries a changed text.
     std::vector<Field> upTo;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         upTo.push_back(fields[i]);
-        const Fault fault = FaultOfLast(settings, upTo);
+        std::vector<std::string> upToArguments;
+        const Fault fault = FaultOfLast(settings, upTo, upToArguments);
         const bool last = i + 1 == fields.size();
         if (fault == Fault::Splits || (fault == Fault::TakesWhatFollows && !last)) {
             throw Exception(Message(fields[i], fault, settings));
+        }
+        if (fault == Fault::None) {
+            RequireTextAsMeant(settings, fields[i], upToArguments[2 + i]);
         }
     }
     throw Exception("The server's switches would not reach it as they were filled in. Nothing was "

@@ -9,7 +9,9 @@
 
 // Throws Exception unless `line`, the ServerCommandLine of `settings`, splits into exactly "-d",
 // one argument beginning with "-c", one beginning with "-n" when the server name is not empty,
-// one beginning with "-p" when the password is not empty, and nothing else besides the program.
+// one beginning with "-p" when the password is not empty, and nothing else besides the program;
+// and unless each of these carries its field's text as typed, but for the quote characters, which
+// the server's splitting drops (a name like My "Big" Server still starts).
 // The message names the field whose text would move or add switches and says how; it never
 // repeats the password.
 void RequireServerSwitches(const LaunchSettings& settings, const std::string& line);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 struct SwitchCase {
     const char* name;
@@ -77,6 +79,20 @@ const std::string kPlayersQuoteUnpaired = "A quote in the players text does not 
                                           "server would take the switches after it as part of the "
                                           "number of players. Nothing was started";
 
+const std::string kNameEndsInBackslash = "The server name may not end in a backslash: the server "
+                                         "would receive it changed. Nothing was started";
+const std::string kPasswordEndsInBackslash = "The server password may not end in a backslash: the "
+                                             "server would receive it changed. Nothing was started";
+const std::string kNameChanged = "The server name would reach the server changed: a backslash "
+                                 "before a quote, or two quotes in a row, are read as escapes. "
+                                 "Nothing was started";
+const std::string kPasswordChanged = "The server password would reach the server changed: a "
+                                     "backslash before a quote, or two quotes in a row, are read "
+                                     "as escapes. Nothing was started";
+const std::string kPlayersChanged = "The players text would reach the server changed: a backslash "
+                                    "before a quote, or two quotes in a row, are read as escapes. "
+                                    "Nothing was started";
+
 INSTANTIATE_TEST_SUITE_P(
     Fields, ServerSwitchesTest,
     testing::Values(
@@ -127,33 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "bin/quorbel.exe -d -c4 -n\"   \" -p\"\t\"",
                    {"-d", "-c4", "-n   ", "-p\t"},
                    ""},
-        SwitchCase{"DoubledQuoteInsideQuotes",
-                   "4",
-                   R"(Joe""s Server)",
-                   "pw",
-                   R"(bin/quorbel.exe -d -c4 -n"Joe""s Server" -p"pw")",
-                   {"-d", "-c4", R"(-nJoe"s Server)", "-ppw"},
-                   ""},
-        SwitchCase{"EvenBackslashesAtTheEnd",
-                   "4",
-                   R"(Lan\\)",
-                   "pw",
-                   R"(bin/quorbel.exe -d -c4 -n"Lan\\" -p"pw")",
-                   {"-d", "-c4", R"(-nLan\)", "-ppw"},
-                   ""},
         SwitchCase{"BackslashesInside",
                    "4",
                    R"(C:\Games\Lan)",
                    R"(a\b)",
                    R"(bin/quorbel.exe -d -c4 -n"C:\Games\Lan" -p"a\b")",
                    {"-d", "-c4", R"(-nC:\Games\Lan)", R"(-pa\b)"},
-                   ""},
-        SwitchCase{"NameWithBackslashLastOnTheLine",
-                   "4",
-                   R"(Lan Party\)",
-                   "",
-                   R"(bin/quorbel.exe -d -c4 -n"Lan Party\")",
-                   {"-d", "-c4", R"(-nLan Party")"},
                    ""},
         SwitchCase{"EightBitBytes",
                    "4",
@@ -164,6 +159,25 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         // The issue's four lines.
         SwitchCase{"QuoteCutsTheName", "4", R"(Joe"s Server)", "secret", "", {}, kNameCut},
+        // The switches are in place, but a text would arrive changed.
+        SwitchCase{"DoubledQuoteInsideQuotes", "4", R"(Joe""s Server)", "pw", "", {}, kNameChanged},
+        SwitchCase{"EvenBackslashesAtTheEnd", "4", R"(Lan\\)", "pw", "", {}, kNameEndsInBackslash},
+        SwitchCase{"NameWithBackslashLastOnTheLine",
+                   "4",
+                   R"(Lan Party\)",
+                   "",
+                   "",
+                   {},
+                   kNameEndsInBackslash},
+        SwitchCase{"PasswordWithBackslashLast",
+                   "4",
+                   "Arena",
+                   R"(secret\)",
+                   "",
+                   {},
+                   kPasswordEndsInBackslash},
+        SwitchCase{"EscapedQuoteInThePassword", "4", "", R"(a\"b")", "", {}, kPasswordChanged},
+        SwitchCase{"PlayersBackslashBeforeQuote", R"(4\")", "", "", "", {}, kPlayersChanged},
         SwitchCase{"BackslashMovesThePasswordIntoTheName",
                    "4",
                    R"(Lan Party\)",
@@ -201,8 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
 
 // Every text of up to two bytes from blanks, tabs, quotes, backslashes and a letter, in each field:
-// every refusal names a field, and that field is at fault: with its text made harmless, the
-// refusal goes or names a later field.
+// what starts reaches the server as meant, and every refusal names a field, and that field is at
+// fault: with its text made harmless, the refusal goes or names a later field.
 TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFault) {
     const std::string bytes = "a \t\"\\";
     std::vector<std::string> texts{""};
@@ -231,6 +245,22 @@ TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFault) {
                 LaunchSettings settings = MakeSettings(2, 1, 2, players, name, password);
                 const std::string refusal = Refusal(settings);
                 if (refusal.empty()) {
+                    // What starts reaches the server as meant: the texts but for their quotes.
+                    const auto meant = [](std::string text) {
+                        text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+                        return text;
+                    };
+                    std::vector<std::string> expected{"bin/quorbel.exe", "-d",
+                                                      "-c" + meant(players)};
+                    expected.back().erase(expected.back().find_last_not_of(" \t") + 1);
+                    if (!name.empty()) {
+                        expected.push_back("-n" + meant(name));
+                    }
+                    if (!password.empty()) {
+                        expected.push_back("-p" + meant(password));
+                    }
+                    EXPECT_EQ(SplitCommandLine(ServerCommandLine(settings)), expected)
+                        << "[" << players << "] [" << name << "] [" << password << "]";
                     continue;
                 }
                 ++refused;
