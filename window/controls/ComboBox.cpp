@@ -61,7 +61,8 @@ private:
 } // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    // Made editable by its own edit field alone: setEditable(true) would build a plain one (and
+    // its completer) only to have it replaced.
     setLineEdit(new ComboEdit(this));
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
