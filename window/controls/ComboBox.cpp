@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <limits>
+#include <utility>
 
 // The edit field of a TComboBox: tells the combo box whether a change of the text was typed.
 class ComboEdit : public QLineEdit {
@@ -80,8 +81,19 @@ void TComboBox::setItemIndex(int index) {
 }
 
 void TComboBox::setItemHeight(int height) {
+    if (height == itemHeight_)
+        return;
     itemHeight_ = height;
-    view()->doItemsLayout();
+    if (view()->isVisible())
+        view()->doItemsLayout();
+    else
+        rowsOutOfDate_ = true;
+}
+
+void TComboBox::showPopup() {
+    if (std::exchange(rowsOutOfDate_, false))
+        view()->doItemsLayout();
+    QComboBox::showPopup();
 }
 
 void TComboBox::setColour(const QColor& colour) {
