@@ -3,8 +3,9 @@
 # a minimal Win32 window with one button, and a window with the launcher's seventeen controls
 # built in the plainest way (bench/windows/SameControls.cpp), so that the second ratio says what
 # the launcher's own code costs. All under Wine on one Xvfb, in one run: for each program the
-# median time from its start to the first drawing into its window, and the median peak resident
-# memory by then.
+# median time from its start to the first drawing into its window, the median peak resident
+# memory by then, and the median processor time the program had used by then (all its threads,
+# without the wineserver's share), which wanders much less with the machine's load.
 #
 #   bench/windows-startup.sh [runs]        (default 15 runs of each, in turn)
 #
@@ -57,14 +58,17 @@ s_time=$(cut -d' ' -f1 "$work/same" | median)
 s_mem=$(cut -d' ' -f2 "$work/same" | median)
 l_time=$(cut -d' ' -f1 "$work/launcher" | median)
 l_mem=$(cut -d' ' -f2 "$work/launcher" | median)
+b_cpu=$(cut -d' ' -f3 "$work/baseline" | median)
+s_cpu=$(cut -d' ' -f3 "$work/same" | median)
+l_cpu=$(cut -d' ' -f3 "$work/launcher" | median)
 
 awk -v runs="$runs" -v bt="$b_time" -v bm="$b_mem" -v st="$s_time" -v sm="$s_mem" \
-    -v lt="$l_time" -v lm="$l_mem" 'BEGIN {
+    -v lt="$l_time" -v lm="$l_mem" -v bc="$b_cpu" -v sc="$s_cpu" -v lc="$l_cpu" 'BEGIN {
     printf "runs of each: %d (under Wine)\n", runs
-    printf "%-22s %14s %14s\n", "", "first paint", "peak memory"
-    printf "%-22s %11.1f ms %11.1f MB\n", "one-button window", bt, bm / 1024
-    printf "%-22s %11.1f ms %11.1f MB\n", "same controls, plain", st, sm / 1024
-    printf "%-22s %11.1f ms %11.1f MB\n", "launcher", lt, lm / 1024
-    printf "%-22s %14.2f %14.2f\n", "ratio to one button", lt / bt, lm / bm
-    printf "%-22s %14.2f %14.2f\n", "ratio to same controls", lt / st, lm / sm
+    printf "%-22s %14s %14s %14s\n", "", "first paint", "peak memory", "processor"
+    printf "%-22s %11.1f ms %11.1f MB %11.1f ms\n", "one-button window", bt, bm / 1024, bc
+    printf "%-22s %11.1f ms %11.1f MB %11.1f ms\n", "same controls, plain", st, sm / 1024, sc
+    printf "%-22s %11.1f ms %11.1f MB %11.1f ms\n", "launcher", lt, lm / 1024, lc
+    printf "%-22s %14.2f %14.2f %14.2f\n", "ratio to one button", lt / bt, lm / bm, lc / bc
+    printf "%-22s %14.2f %14.2f %14.2f\n", "ratio to same controls", lt / st, lm / sm, lc / sc
 }'
