@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Start-up speed and memory of the launcher beside a minimal Qt Widgets window (240 by 165,
 # frameless, one button), both under one Xvfb in one run. For each program: the median time from
-# the start of the process to its first painted frame, and the median peak resident memory.
+# the start of the process to its first painted frame, and the median peak resident memory; then
+# the instructions from the start of the process to its first painted frame, counted by callgrind
+# (valgrind), all threads and the main thread alone, which do not wander with the machine's load.
 #
-#   bench/startup.sh [runs]        (default 15 runs of each, alternating)
+#   bench/startup.sh [runs] [counted runs]   (default 15 timed runs of each, alternating, and 3
+#                                             counted runs of each; 0 counted runs skips them)
 #
 # Runs in a private D-Bus session with a throwaway keyring, like the tests, holding a password
 # that the launcher fetches at start as it does for a player. Build first with the tests and
@@ -15,6 +18,7 @@ if [ "${1:-}" != "--on-display" ]; then
     exec "$top/scripts/private-session.sh" "$top/scripts/with-xvfb.sh" 1024x768 "$0" --on-display "$@"
 fi
 runs=${2:-15}
+counted_runs=${3:-3}
 
 launcher=$build/app/quorbel-launcher
 baseline=$build/bench/startup/minimal-window
@@ -72,4 +76,46 @@ awk -v runs="$runs" -v bt="$b_time" -v bm="$b_mem" -v lt="$l_time" -v lm="$l_mem
     printf "%-16s %11.1f ms %11.1f MB\n", "minimal window", bt / 1000, bm / 1024
     printf "%-16s %11.1f ms %11.1f MB\n", "launcher", lt / 1000, lm / 1024
     printf "%-16s %14.2f %14.2f\n", "ratio", lt / bt, lm / bm
+}'
+
+[ "$counted_runs" -gt 0 ] || exit 0
+if ! command -v valgrind >/dev/null; then
+    echo "instructions: not counted (valgrind is not installed)"
+    exit 0
+fi
+
+# One start of a program under callgrind, ended by the plugin at its first paint; prints "all
+# threads, main thread" in instructions. Each thread is counted in a file of its own, the main
+# thread's first.
+count() {
+    local out=$work/counts
+    rm -rf "$out"
+    mkdir "$out"
+    (cd "$game" && QT_PLUGIN_PATH=$plugins QT_QPA_GENERIC_PLUGINS=firstpaint FIRSTPAINT_EXIT=paint \
+        exec valgrind --tool=callgrind --separate-threads=yes \
+        --callgrind-out-file="$out/callgrind.out" "$1") >/dev/null 2>&1
+    local files=("$out"/callgrind.out-*)
+    [ -e "${files[0]}" ] || { echo "callgrind wrote no counts for $1" >&2; exit 1; }
+    awk '/^(summary|totals):/ {n[FILENAME] = $2}
+         END {for (f in n) {all += n[f]; if (f ~ /-01$/) main = n[f]}; print all, main}' "${files[@]}"
+}
+
+: >"$work/baseline.counts"
+: >"$work/launcher.counts"
+for _ in $(seq "$counted_runs"); do
+    count "$baseline" >>"$work/baseline.counts"
+    count "$launcher" >>"$work/launcher.counts"
+done
+b_all=$(cut -d' ' -f1 "$work/baseline.counts" | median)
+b_main=$(cut -d' ' -f2 "$work/baseline.counts" | median)
+l_all=$(cut -d' ' -f1 "$work/launcher.counts" | median)
+l_main=$(cut -d' ' -f2 "$work/launcher.counts" | median)
+
+awk -v runs="$counted_runs" -v ba="$b_all" -v bm="$b_main" -v la="$l_all" -v lm="$l_main" 'BEGIN {
+    printf "\ninstructions to the first paint (callgrind), counted runs of each: %d\n", runs
+    printf "%-16s %14s %14s\n", "", "all threads", "main thread"
+    printf "%-16s %12.2f M %12.2f M\n", "minimal window", ba / 1e6, bm / 1e6
+    printf "%-16s %12.2f M %12.2f M\n", "launcher", la / 1e6, lm / 1e6
+    printf "%-16s %12.2f M %12.2f M\n", "difference", (la - ba) / 1e6, (lm - bm) / 1e6
+    printf "%-16s %14.3f %14.3f\n", "ratio", la / ba, lm / bm
 }'

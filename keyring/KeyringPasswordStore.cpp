@@ -1,6 +1,7 @@
 #include "keyring/KeyringPasswordStore.h"
 
 #include "keyring/KeyringRequest.h"
+#include "keyring/SecretTransfer.h"
 #include "keyring/SessionBusProbe.h"
 #include "launch/PasswordStoreError.h"
 
@@ -138,6 +139,7 @@ QDBusConnection KeyringPasswordStore::Bus() {
 
 void KeyringPasswordStore::ConnectAhead() {
     TrySessionBusAhead(std::chrono::steady_clock::now() + Patience{}.answer);
+    SecretTransfer::MakeKeyPairAhead();
 }
 
 std::unique_ptr<KeyringRequest> KeyringPasswordStore::NewRequest() {

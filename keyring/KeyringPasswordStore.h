@@ -50,7 +50,9 @@ public:
     void PrepareFetch();
 
     // Starts the first try at the session bus, which every store waits for before it connects,
-    // so that it runs while the program starts Qt: the program's start calls it first thing.
+    // and the key pair of the first encrypted session (SecretTransfer::MakeKeyPairAhead), so
+    // that both run on threads of their own while the program starts Qt: the program's start
+    // calls it first thing.
     static void ConnectAhead();
 
 private:

@@ -4,7 +4,10 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <future>
 #include <gcrypt.h>
+#include <mutex>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -120,14 +123,55 @@ bool RunCipher(QByteArray& data, const QByteArray& key, const QByteArray& iv, bo
     gcry_cipher_close(cipher);
     return done;
 }
+
+struct KeyPair {
+    QByteArray privateKey;
+    QByteArray publicKey;
+};
+
+// A fresh private exponent, not zero.
+QByteArray NewExponent() {
+    QByteArray exponent;
+    do {
+        exponent = RandomBytes(kExponentBytes);
+    } while (std::all_of(exponent.begin(), exponent.end(), [](char byte) { return byte == 0; }));
+    return exponent;
+}
+
+// Only gcrypt's computation, which may run on another thread.
+KeyPair MakeKeyPair(QByteArray exponent) {
+    InitialiseGcrypt();
+    KeyPair pair{std::move(exponent), QByteArray()};
+    pair.publicKey =
+        Number::Power(Number(2), Number::FromBytes(pair.privateKey), Number::Prime()).Bytes();
+    return pair;
+}
+
+// The key pair made ahead, taken by one transfer only.
+std::mutex aheadLock;
+std::future<KeyPair> ahead;
 } // namespace
 
+void SecretTransfer::MakeKeyPairAhead() {
+    const std::lock_guard<std::mutex> lock(aheadLock);
+    if (ahead.valid())
+        return;
+    try {
+        ahead = std::async(std::launch::async, MakeKeyPair, NewExponent());
+    } catch (const std::system_error&) {
+        // No thread to be had: the transfer makes its pair itself.
+    }
+}
+
 SecretTransfer::SecretTransfer() {
-    InitialiseGcrypt();
-    do {
-        privateKey_ = RandomBytes(kExponentBytes);
-    } while (Number::FromBytes(privateKey_).compare(0) == 0);
-    publicKey_ = Number::Power(Number(2), Number::FromBytes(privateKey_), Number::Prime()).Bytes();
+    std::future<KeyPair> prepared;
+    {
+        const std::lock_guard<std::mutex> lock(aheadLock);
+        prepared = std::move(ahead);
+    }
+    KeyPair pair = prepared.valid() ? prepared.get() : MakeKeyPair(NewExponent());
+    privateKey_ = std::move(pair.privateKey);
+    publicKey_ = std::move(pair.publicKey);
 }
 
 SecretTransfer::SecretTransfer(const QByteArray& exponent) : privateKey_(exponent) {

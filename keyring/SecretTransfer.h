@@ -11,7 +11,11 @@ class SecretTransfer {
 public:
     static constexpr char kAlgorithm[] = "dh-ietf1024-sha256-aes128-cbc-pkcs7";
 
-    SecretTransfer(); // a fresh key pair
+    SecretTransfer(); // a fresh key pair: the one made ahead when there is one, made once
+    // Starts making a fresh key pair on a thread of its own, for the next SecretTransfer(), so
+    // that the program's start goes on meanwhile; that one waits for it when it must (a pure
+    // computation of about a millisecond). Does nothing while one is being made or waits unused.
+    static void MakeKeyPairAhead();
     // The key pair of a given private exponent (big-endian, not zero): for known answers only.
     explicit SecretTransfer(const QByteArray& exponent);
     SecretTransfer(const SecretTransfer&) = delete;

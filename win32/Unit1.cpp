@@ -110,15 +110,17 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
         return made;
     };
 
-    // Controls of the window, in the order of creation: a later one lies above an earlier one.
+    // Controls of the window, from the top of the stacking order down. Windows puts each new
+    // control below those made before it (a dialog's order), so each one is made before those it
+    // lies above where they overlap: "Close" over the pages, the pages over the tab strip, the
+    // radio group over the last rows of the detail list. That order is also the one in which
+    // screen readers meet them; the focus moves in an order of its own (TabStops).
     Image1.SetBounds(bounds(0, 0, 240, 165));
     Image1.LoadPicture(instance, "BACKGROUND");
 
-    TabSet1.Create(window_, bounds(10, 10, 220, 145), font_, S, {"Game options", "Server options"});
-    TabSet1.SetTabIndex(0);
-
-    Panel1 = CreatePanel(window_, bounds(10, 34, 220, 121), true);
-    Panel2 = CreatePanel(window_, bounds(10, 34, 220, 121), false);
+    Button3 =
+        control(window_, "BUTTON", "Close", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
+                bounds(54, 124, 75, 25), kButton3);
 
     // The argument column of the resolution list, row for row; never shown, never focused. A
     // simple combo box keeps its list inside itself, so it needs no pop-up window of its own.
@@ -130,28 +132,8 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     }
     SetComboItemIndex(ComboBox2, 2);
 
-    Button3 =
-        control(window_, "BUTTON", "Close", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
-                bounds(54, 124, 75, 25), kButton3);
-
-    // The page "Game options".
-    std::vector<std::string_view> labels;
-    for (const ResolutionRow& row : kResolutions) {
-        labels.push_back(row.label);
-    }
-    ComboBox1 =
-        CreateComboBox(Panel1, kComboBox1, bounds(8, 5, 204, 21), font_, 8, S(13), labels, true);
-    SetComboItemIndex(ComboBox1, 2);
-    ComboBox3 = CreateComboBox(Panel1, kComboBox3, bounds(8, 32, 204, 21), font_, 8, S(13),
-                               Column(kDetailLevels), true);
-    SetComboItemIndex(ComboBox3, 2);
-    RadioGroup1.Create(Panel1, bounds(8, 51, 204, 34), font_, S, kRadioFirst, Column(kWindowModes));
-    RadioGroup1.SetItemIndex(1);
-    Button1 = control(Panel1, "BUTTON", "Start the game",
-                      WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
-                      bounds(122, 90, 90, 25), kButton1);
-
     // The page "Server options".
+    Panel2 = CreatePanel(window_, bounds(10, 34, 220, 121), false);
     const auto label = [&](int id, int top, int labelWidth, const char* caption) {
         return control(Panel2, "STATIC", caption, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0,
                        bounds(6, top, labelWidth, 17), id);
@@ -163,23 +145,36 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
         SendMessageA(made, EM_SETLIMITTEXT, 0, 0); // no limit
         return made;
     };
-    StaticText7 = label(kStaticText7, 8, 31, "Name");
-    Edit2 = edit(kEdit2, 5, "My Quorbel Server", 0);
-    StaticText8 = label(kStaticText8, 34, 50, "Password");
-    Edit3 = edit(kEdit3, 32, "", ES_PASSWORD);
-    StaticText9 = label(kStaticText9, 60, 39, "Players");
-    Edit4 = edit(kEdit4, 59, "4", 0);
     Button2 = control(Panel2, "BUTTON", "Start the server",
                       WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
                       bounds(122, 90, 90, 25), kButton2);
+    Edit4 = edit(kEdit4, 59, "4", 0);
+    StaticText9 = label(kStaticText9, 60, 39, "Players");
+    Edit3 = edit(kEdit3, 32, "", ES_PASSWORD);
+    StaticText8 = label(kStaticText8, 34, 50, "Password");
+    Edit2 = edit(kEdit2, 5, "My Quorbel Server", 0);
+    StaticText7 = label(kStaticText7, 8, 31, "Name");
 
-    // Windows puts each new control below its elder siblings; the layout wants the later one
-    // above, so they are raised in the order of creation.
-    for (HWND made : {TabSet1.Handle(), Panel1, Panel2, ComboBox2, Button3, ComboBox1, ComboBox3,
-                      RadioGroup1.Handle(), Button1, StaticText7, Edit2, StaticText8, Edit3,
-                      StaticText9, Edit4, Button2}) {
-        SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The page "Game options".
+    Panel1 = CreatePanel(window_, bounds(10, 34, 220, 121), true);
+    Button1 = control(Panel1, "BUTTON", "Start the game",
+                      WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
+                      bounds(122, 90, 90, 25), kButton1);
+    RadioGroup1.Create(Panel1, bounds(8, 51, 204, 34), font_, S, kRadioFirst, Column(kWindowModes));
+    RadioGroup1.SetItemIndex(1);
+    ComboBox3 = CreateComboBox(Panel1, kComboBox3, bounds(8, 32, 204, 21), font_, 8, S(13),
+                               Column(kDetailLevels), true);
+    SetComboItemIndex(ComboBox3, 2);
+    std::vector<std::string_view> labels;
+    for (const ResolutionRow& row : kResolutions) {
+        labels.push_back(row.label);
     }
+    ComboBox1 =
+        CreateComboBox(Panel1, kComboBox1, bounds(8, 5, 204, 21), font_, 8, S(13), labels, true);
+    SetComboItemIndex(ComboBox1, 2);
+
+    TabSet1.Create(window_, bounds(10, 10, 220, 145), font_, S, {"Game options", "Server options"});
+    TabSet1.SetTabIndex(0);
 
     // The tab strip's handler comes after its first tab is selected, so that selecting it raises
     // no change.

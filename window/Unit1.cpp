@@ -36,9 +36,11 @@ TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), rules_(passwords) {
     UseClassicLook();
 
-    // The window: the taskbar shows its title, so it carries the application's title.
+    // The window: the taskbar shows its title, so it carries the application's title, and its
+    // icon, the application's where the program's start has set it (so that it is decoded once).
     setWindowTitle(QStringLiteral("Quorbel"));
-    setWindowIcon(LauncherIcon());
+    const QIcon applicationIcon = QGuiApplication::windowIcon();
+    setWindowIcon(applicationIcon.isNull() ? LauncherIcon() : applicationIcon);
     setFixedSize(240, 165);
     move(123, 86); // replaced by the centred position when first shown
     setFont(WindowFont());

@@ -1,7 +1,9 @@
 // A Qt generic plugin for the start-up benchmark. Loaded into any Qt program through
 // QT_QPA_GENERIC_PLUGINS=firstpaint, it writes to the file named by FIRSTPAINT_REPORT the
 // wall-clock time (ns since the epoch) at which the first painted frame was flushed, then, half a
-// second later, the peak resident memory (VmHWM, kB), and ends the process at once.
+// second later, the peak resident memory (VmHWM, kB), and ends the process at once. With
+// FIRSTPAINT_EXIT=paint it ends the process as soon as the first frame is flushed, writing
+// nothing: for counting the instructions from the start to the first paint under callgrind.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -41,6 +43,10 @@ protected:
             seen_ = true;
             // The frame is flushed to the screen when the paint that is under way has ended.
             QTimer::singleShot(0, this, [] {
+                if (qEnvironmentVariable("FIRSTPAINT_EXIT") == QLatin1String("paint")) {
+                    std::fflush(nullptr);
+                    std::_Exit(0);
+                }
                 const long long painted = NowNanoseconds();
                 QTimer::singleShot(500, [painted] {
                     if (const char* path = std::getenv("FIRSTPAINT_REPORT")) {

@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""Starts a Windows program under Wine, once, and prints "milliseconds kilobytes": the time from
-the start until the first drawing inside the 240 by 165 rectangle centred on the screen, where
-the program's window lies (the X server's damage reports for the whole screen), and the
-program's peak resident memory by then.
+"""Starts a Windows program under Wine, once, and prints "milliseconds kilobytes cpu": the time
+from the start until the first drawing inside the 240 by 165 rectangle centred on the screen,
+where the program's window lies (the X server's damage reports for the whole screen), the
+program's peak resident memory by then, and the processor time (milliseconds, all its threads)
+it had used by then, which wanders much less than the time with the machine's load (the
+wineserver's share is not in it).
 
     first-paint.py FOLDER PROGRAM.exe     (runs `wine PROGRAM.exe` in FOLDER)
 """
+import os
 import subprocess
 import sys
 import time
@@ -14,6 +17,7 @@ from Xlib import display
 from Xlib.ext import damage
 
 WIDTH, HEIGHT = 240, 165
+QUIET = 0.2  # seconds without any drawing on the screen before the start
 
 
 def peak_kilobytes(pid):
@@ -22,6 +26,17 @@ def peak_kilobytes(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1])
     return 0
+
+
+def cpu_milliseconds(pid):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that has just ended
+    return total / 1e6
 
 
 def main():
@@ -33,8 +48,16 @@ def main():
     screen.damage_query_version()
     root.damage_create(damage.DamageReportRawRectangles)
     screen.sync()
-    while screen.pending_events():
-        screen.next_event()
+    # The place must be quiet first: the X server may still be taking down the window of the
+    # program measured before, and that drawing is no first paint of this one.
+    quiet_since = time.monotonic()
+    while time.monotonic() - quiet_since < QUIET:
+        screen.sync()
+        if screen.pending_events():
+            screen.next_event()
+            quiet_since = time.monotonic()
+        else:
+            time.sleep(0.005)
 
     start = time.monotonic()
     process = subprocess.Popen(["wine", program], cwd=folder,
@@ -59,7 +82,8 @@ def main():
         if painted is None:
             raise SystemExit("nothing was drawn in the window's place within 30 s")
         kilobytes = peak_kilobytes(process.pid)
-        print(f"{(painted - start) * 1000:.1f} {kilobytes}")
+        cpu = cpu_milliseconds(process.pid)
+        print(f"{(painted - start) * 1000:.1f} {kilobytes} {cpu:.1f}")
     finally:
         process.kill()
         process.wait()

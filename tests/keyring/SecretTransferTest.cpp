@@ -128,6 +128,24 @@ TEST(SecretTransferTest, RefusesPublicValuesOutsideTheGroup) {
     EXPECT_TRUE(SecretTransfer().Agree(QByteArray(1, '\2'))) << "the generator itself is fine";
 }
 
+// A key pair made ahead on another thread is whole (its two halves agree on a key with another
+// side) and serves one transfer only; asking again while it waits makes no second one.
+TEST(SecretTransferTest, KeyPairMadeAheadServesOneTransfer) {
+    SecretTransfer::MakeKeyPairAhead();
+    SecretTransfer::MakeKeyPairAhead();
+    Agreement sides; // the launcher's side takes the pair made ahead, the keyring's makes its own
+    EXPECT_NE(sides.launcher.PublicKey(), sides.keyring.PublicKey());
+    const auto sealed = sides.launcher.Seal("hunter2");
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(sides.keyring.Open(sealed->parameters, sealed->value), QByteArray("hunter2"));
+
+    SecretTransfer::MakeKeyPairAhead();
+    const SecretTransfer first;
+    const SecretTransfer second;
+    EXPECT_NE(first.PublicKey(), second.PublicKey());
+    EXPECT_NE(first.PublicKey(), sides.launcher.PublicKey());
+}
+
 TEST(SecretTransferTest, PublicValueLiesInTheGroup) {
     const QByteArray value = SecretTransfer().PublicKey();
     ASSERT_LE(value.size(), 128);

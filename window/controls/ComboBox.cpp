@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <limits>
+#include <utility>
 
 // The edit field of a TComboBox: tells the combo box whether a change of the text was typed.
 class ComboEdit : public QLineEdit {
@@ -61,7 +62,8 @@ private:
 } // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    // Made editable by its own edit field alone: setEditable(true) would build a plain one (and
+    // its completer) only to have it replaced.
     setLineEdit(new ComboEdit(this));
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
@@ -79,8 +81,19 @@ void TComboBox::setItemIndex(int index) {
 }
 
 void TComboBox::setItemHeight(int height) {
+    if (height == itemHeight_)
+        return;
     itemHeight_ = height;
-    view()->doItemsLayout();
+    if (view()->isVisible())
+        view()->doItemsLayout();
+    else
+        rowsOutOfDate_ = true;
+}
+
+void TComboBox::showPopup() {
+    if (std::exchange(rowsOutOfDate_, false))
+        view()->doItemsLayout();
+    QComboBox::showPopup();
 }
 
 void TComboBox::setColour(const QColor& colour) {

@@ -20,9 +20,12 @@ public:
     // leaves the text empty.
     void setItemIndex(int index);
 
-    // Height of a row in the dropped-down list.
+    // Height of a row in the dropped-down list. A list on screen lays its rows out again at
+    // once, a hidden one when it next drops down.
     void setItemHeight(int height);
     int ItemHeight() const { return itemHeight_; }
+
+    void showPopup() override;
 
     // The colour of the edit field and the dropped list; the text is painted in the font's colour.
     void setColour(const QColor& colour);
@@ -33,4 +36,5 @@ private:
     void TextEdited(); // the player changed the text in some other way
 
     int itemHeight_ = 13;
+    bool rowsOutOfDate_ = false; // laid out for another height while the list was hidden
 };

@@ -55,6 +55,8 @@ private slots:
     void settingTheRow();
     void dropDown_data();
     void dropDown();
+    void rowHeight_data();
+    void rowHeight();
 };
 
 // The resolution list starts on row 2, "1024 x 768"; the field's text is either all selected
@@ -164,6 +166,50 @@ void ComboBoxTest::dropDown() {
     const QImage rows = view->viewport()->grab().toImage();
     QCOMPARE(rows.pixelColor(rows.width() - 3, 1).name(), QString("#ffcc00"));
     list->hidePopup();
+}
+
+// A row height set while the list is hidden shows when it drops down, pixel for pixel as one set
+// while it is dropped; setting it to what it was changes nothing.
+void ComboBoxTest::rowHeight_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("the default height again") << 13;
+    QTest::newRow("taller rows") << 20;
+    QTest::newRow("shorter rows") << 9;
+}
+
+void ComboBoxTest::rowHeight() {
+    QFETCH(int, height);
+
+    const auto dropped = [](TComboBox& list) {
+        list.show();
+        if (!QTest::qWaitForWindowExposed(&list))
+            return QImage();
+        list.showPopup();
+        QAbstractItemView* view = list.view();
+        if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+            return QImage();
+        return view->viewport()->grab().toImage();
+    };
+
+    auto setWhileHidden = ResolutionList();
+    setWhileHidden->view()->doItemsLayout(); // rows laid out at the old height before the change
+    setWhileHidden->setItemHeight(height);
+    const QImage hiddenRows = dropped(*setWhileHidden);
+    QVERIFY(!hiddenRows.isNull());
+    QAbstractItemView* view = setWhileHidden->view();
+    QCOMPARE(view->visualRect(view->model()->index(0, 0)).height(), height);
+    QCOMPARE(view->visualRect(view->model()->index(8, 0)).top(), 8 * height);
+    setWhileHidden->hidePopup();
+
+    auto setWhileDropped = ResolutionList();
+    QVERIFY(!dropped(*setWhileDropped).isNull());
+    setWhileDropped->setItemHeight(height);
+    setWhileDropped->hidePopup();
+    const QImage droppedRows = dropped(*setWhileDropped);
+    setWhileDropped->hidePopup();
+
+    QCOMPARE(droppedRows.size(), hiddenRows.size());
+    QVERIFY(droppedRows == hiddenRows);
 }
 
 QTEST_MAIN(ComboBoxTest)
