@@ -2,15 +2,19 @@
 
 #include "launch/Exception.h"
 #include "launch/LaunchTables.h"
+#include "launch/windows/CodePageText.h"
 #include "win32/ErrorDisplay.h"
 #include "win32/Guarded.h"
 #include "win32/WindowPlacement.h"
+#include "win32/controls/CodePageEdit.h"
 #include "win32/controls/ComboBox.h"
 #include "win32/controls/Container.h"
 
 #include <commctrl.h>
 
 #include <string>
+#include <string_view>
+#include <tuple>
 
 TForm1* Form1 = nullptr;
 
@@ -51,6 +55,16 @@ std::string WindowText(HWND window) {
 
 template <typename Rows> std::vector<std::string_view> Column(const Rows& rows) {
     return std::vector<std::string_view>(rows.begin(), rows.end());
+}
+
+// The error box's text when the field `label` refuses a character that the ANSI code page lacks,
+// which `destinations` would get in another's place.
+std::string CodePageRefusal(const char* label, const char* destinations,
+                            std::wstring_view character) {
+    return std::string("\"") + label + "\" cannot take the character " + CodePointName(character) +
+           ", which this system's code page (" + std::to_string(GetACP()) +
+           ") does not have: " + destinations +
+           " would get another character in its place. The field keeps its text as it was";
 }
 
 HWND Check(HWND control) {
@@ -172,6 +186,19 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     Button2 = control(Panel2, "BUTTON", "Start the server",
                       WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
                       bounds(122, 90, 90, 25), kButton2);
+    // The fields' texts leave the window as bytes of the ANSI code page: a character that it
+    // lacks is refused where it comes in, and the error box names the field.
+    const std::tuple<HWND, const char*, const char*> codePageFields[] = {
+        {Edit2, "Name", "the server and launcher.ini"},
+        {Edit3, "Password", "the server and the Credential Manager"},
+        {Edit4, "Players", "the server and launcher.ini"},
+    };
+    for (const auto& [field, label, destinations] : codePageFields) {
+        KeepToCodePage(field, GetACP(),
+                       [label = label, destinations = destinations](std::wstring_view character) {
+                           ShowError(CodePageRefusal(label, destinations, character));
+                       });
+    }
 
     // Windows puts each new control below its elder siblings; the layout wants the later one
     // above, so they are raised in the order of creation.
