@@ -440,6 +440,14 @@ bool TForm1::PreTranslateMessage(const MSG& message) {
         return true; // no default button: Enter elsewhere presses nothing
     case VK_ESCAPE:
         return !listDropped; // no cancel button; Escape only closes a dropped list
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        // In the radio group the arrow keys move the choice, as in a dialog.
+        return !control && !alt &&
+               RadioGroup1.MoveChoice(
+                   focus, message.wParam == VK_LEFT || message.wParam == VK_UP ? -1 : 1);
     default:
         return false;
     }

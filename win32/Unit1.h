@@ -76,7 +76,8 @@ public:
 
     // The window's keyboard rules, applied to a message before it is dispatched: Tab and
     // Shift+Tab walk the shown page and "Close", Enter presses the focused button only, Escape
-    // presses nothing. True when the message was handled and is not to be dispatched.
+    // presses nothing, the arrow keys move the radio group's choice. True when the message was
+    // handled and is not to be dispatched.
     bool PreTranslateMessage(const MSG& message);
 
     // The controls that Tab walks on the shown page, in order.

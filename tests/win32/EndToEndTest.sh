@@ -501,6 +501,32 @@ case_screen_density_120_dpi() {
     expect_eq "game arguments" "-w1024|-h768|-f2" "$(starts)"
 }
 
+# Tab reaches the checked radio button, "Fullscreen"; Left and Up move the choice to "Windowed" and
+# stay there, at the group's first button, as in the Linux window (no wrap-around); Shift+Tab
+# goes back from it to "Start the game". The next run starts on "Windowed", where Right and Down
+# move to "Fullscreen" and stay there.
+case_arrow_keys_move_the_radio_choice() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    xdotool key --delay 50 Tab Tab Tab Left Up shift+Tab shift+Tab shift+Tab Return
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    wait_starts 1
+    expect_eq "game" "-w1024|-h768|-t|-f2" "$(starts)"
+    expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    xdotool key --delay 50 Tab Tab Tab Right Down shift+Tab shift+Tab shift+Tab Return
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    wait_starts 2
+    expect_eq "games" "-w1024|-h768|-t|-f2"$'\n'"-w1024|-h768|-f2" "$(starts)"
+    expect_file "$DEFAULTS"
+}
+
 # Pastes a text into the edit field at x y, in place of its text.
 paste_into() { # x y text
     printf '%s' "$3" | timeout 10 xclip -selection clipboard -loops 5

@@ -3,6 +3,8 @@
 #include "launch/Exception.h"
 #include "win32/controls/Container.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -55,4 +57,17 @@ void TRadioGroup::SetItemIndex(int index) {
 HWND TRadioGroup::CheckedButton() const {
     const int index = ItemIndex();
     return index < 0 ? nullptr : buttons_[static_cast<std::size_t>(index)];
+}
+
+bool TRadioGroup::MoveChoice(HWND from, int step) {
+    const auto found = std::find(buttons_.begin(), buttons_.end(), from);
+    if (found == buttons_.end()) {
+        return false;
+    }
+    const auto target = (found - buttons_.begin()) + step;
+    if (target >= 0 && target < static_cast<std::ptrdiff_t>(buttons_.size())) {
+        SetFocus(buttons_[static_cast<std::size_t>(target)]);
+        SetItemIndex(static_cast<int>(target));
+    }
+    return true;
 }

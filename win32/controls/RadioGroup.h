@@ -27,6 +27,12 @@ public:
     // The checked button, the group's one tab stop; none when no item is checked.
     HWND CheckedButton() const;
 
+    // An arrow key on the button `from`, as in a dialog: the choice moves `step` items on (-1 for
+    // Left and Up, 1 for Right and Down) and the focus with it; at either end it stays where it
+    // is, without wrapping around. True when `from` is one of the group's buttons, so that the
+    // key was the group's, whether or not the choice moved.
+    bool MoveChoice(HWND from, int step);
+
 private:
     HWND frame_ = nullptr;
     std::vector<HWND> buttons_;
