@@ -84,8 +84,10 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     }
     scale_ = Scale(TextHeight(font_));
     const Scale& S = scale_;
+    // Each control's rectangle at 96 dots per inch is kept, to lay it out again for another
+    // density.
     const auto bounds = [&S](int left, int top, int width, int height) {
-        return RECT{S(left), S(top), S(left) + S(width), S(top) + S(height)};
+        return Place(left, top, width, height, S);
     };
     listColour_ = CreateSolidBrush(kListColour);
     editColour_ = CreateSolidBrush(kEditColour);
@@ -115,24 +117,37 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     }
 
     const auto control = [&](HWND parent, const char* kind, const char* text, DWORD style,
-                             DWORD extendedStyle, const RECT& r, int id) {
+                             DWORD extendedStyle, const DesignRect& placed, int id) {
+        const RECT& r = placed;
         const HWND made = Check(
             CreateWindowExA(extendedStyle, kind, text, WS_CHILD | WS_CLIPSIBLINGS | style, r.left,
                             r.top, r.right - r.left, r.bottom - r.top, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr));
         SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        layout_.Add(made, placed.design);
         return made;
     };
 
     // Controls of the window, in the order of creation: a later one lies above an earlier one.
-    Image1.SetBounds(bounds(0, 0, 240, 165));
+    const DesignRect picture = bounds(0, 0, 240, 165);
+    Image1.SetBounds(picture);
+    layout_.Add([this, picture](const Scale& scale, HFONT) {
+        Image1.SetBounds(Place(picture.design, scale)); // the picture keeps its own pixels
+    });
     Image1.LoadPicture(instance, "BACKGROUND");
 
-    TabSet1.Create(window_, bounds(10, 10, 220, 145), font_, S, {"Game options", "Server options"});
+    const DesignRect tabs = bounds(10, 10, 220, 145);
+    TabSet1.Create(window_, tabs, font_, S, {"Game options", "Server options"});
+    layout_.Add([this, tabs](const Scale& scale, HFONT font) {
+        TabSet1.LayOut(Place(tabs.design, scale), font, scale);
+    });
     TabSet1.SetTabIndex(0);
 
-    Panel1 = CreatePanel(window_, bounds(10, 34, 220, 121), true);
-    Panel2 = CreatePanel(window_, bounds(10, 34, 220, 121), false);
+    const DesignRect page = bounds(10, 34, 220, 121);
+    Panel1 = CreatePanel(window_, page, true);
+    Panel2 = CreatePanel(window_, page, false);
+    layout_.Add(Panel1, page.design);
+    layout_.Add(Panel2, page.design);
 
     // The argument column of the resolution list, row for row; never shown, never focused. A
     // simple combo box keeps its list inside itself, so it needs no pop-up window of its own.
@@ -153,13 +168,23 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     for (const ResolutionRow& row : kResolutions) {
         labels.push_back(row.label);
     }
-    ComboBox1 =
-        CreateComboBox(Panel1, kComboBox1, bounds(8, 5, 204, 21), font_, 8, S(13), labels, true);
+    const DesignRect list1 = bounds(8, 5, 204, 21);
+    ComboBox1 = CreateComboBox(Panel1, kComboBox1, list1, font_, 8, S(13), labels, true);
     SetComboItemIndex(ComboBox1, 2);
-    ComboBox3 = CreateComboBox(Panel1, kComboBox3, bounds(8, 32, 204, 21), font_, 8, S(13),
-                               Column(kDetailLevels), true);
+    const DesignRect list3 = bounds(8, 32, 204, 21);
+    ComboBox3 =
+        CreateComboBox(Panel1, kComboBox3, list3, font_, 8, S(13), Column(kDetailLevels), true);
     SetComboItemIndex(ComboBox3, 2);
-    RadioGroup1.Create(Panel1, bounds(8, 51, 204, 34), font_, S, kRadioFirst, Column(kWindowModes));
+    for (const auto& [combo, placed] : {std::pair{ComboBox1, list1}, std::pair{ComboBox3, list3}}) {
+        layout_.Add([combo = combo, placed = placed](const Scale& scale, HFONT font) {
+            LayOutComboBox(combo, Place(placed.design, scale), font, 8, scale(13));
+        });
+    }
+    const DesignRect modes = bounds(8, 51, 204, 34);
+    RadioGroup1.Create(Panel1, modes, font_, S, kRadioFirst, Column(kWindowModes));
+    layout_.Add([this, modes](const Scale& scale, HFONT font) {
+        RadioGroup1.LayOut(Place(modes.design, scale), font, scale);
+    });
     RadioGroup1.SetItemIndex(1);
     Button1 = control(Panel1, "BUTTON", "Start the game",
                       WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
@@ -227,6 +252,20 @@ TForm1::~TForm1() {
     DeleteObject(font_);
     DeleteObject(listColour_);
     DeleteObject(editColour_);
+}
+
+void TForm1::ChangeDensity(int dotsPerInch, const RECT& suggested) {
+    const HFONT font = CreateWindowFont(dotsPerInch);
+    if (!font) {
+        return; // the window stays as it is
+    }
+    scale_ = Scale(TextHeight(font));
+    layout_.Apply(scale_, font);
+    DeleteObject(font_);
+    font_ = font;
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, scale_(240), scale_(165),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TForm1::AddHints() {
@@ -556,6 +595,11 @@ LRESULT TForm1::WindowProcedure(UINT message, WPARAM w, LPARAM l) {
         }
         return 0;
     }
+    case WM_DPICHANGED:
+        // Moved to a screen of another density: the density rule again, at the place that
+        // Windows suggests.
+        ChangeDensity(HIWORD(w), *reinterpret_cast<const RECT*>(l));
+        return 0;
     case WM_CLOSE:
         // Alt+F4, Close on the task bar entry: the close operation.
         Guarded([this] { Close(); });

@@ -6,6 +6,7 @@
 #include "launch/FormRules.h"
 #include "launch/LaunchSettings.h"
 #include "launch/PasswordStore.h"
+#include "win32/DesignLayout.h"
 #include "win32/WindowFont.h"
 #include "win32/controls/Image.h"
 #include "win32/controls/RadioGroup.h"
@@ -90,11 +91,15 @@ private:
     LRESULT ControlColour(UINT message, HDC dc, HWND control);
     void MoveFocus(bool backward);
     void AddHints();
+    // The density rule for `dotsPerInch`: a new font, every control laid out again from its design
+    // rectangle, the window at the top left corner of `suggested`.
+    void ChangeDensity(int dotsPerInch, const RECT& suggested);
 
     FormRules rules_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     Scale scale_;
+    DesignLayout layout_;
     HBRUSH listColour_ = nullptr;
     HBRUSH editColour_ = nullptr;
     HWND hints_ = nullptr;

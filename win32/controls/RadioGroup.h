@@ -17,6 +17,10 @@ public:
     void Create(HWND parent, const RECT& bounds, HFONT font, Scale scale, int firstId,
                 const std::vector<std::string_view>& items);
 
+    // Moves the group to `bounds` and lays its buttons out in `font` at `scale` (a screen of
+    // another density).
+    void LayOut(const RECT& bounds, HFONT font, Scale scale);
+
     HWND Handle() const { return frame_; }
     const std::vector<HWND>& Buttons() const { return buttons_; }
 
