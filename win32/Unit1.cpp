@@ -598,7 +598,9 @@ LRESULT TForm1::WindowProcedure(UINT message, WPARAM w, LPARAM l) {
     case WM_DPICHANGED:
         // Moved to a screen of another density: the density rule again, at the place that
         // Windows suggests.
-        ChangeDensity(HIWORD(w), *reinterpret_cast<const RECT*>(l));
+        if (HIWORD(w) > 0 && l != 0) {
+            ChangeDensity(HIWORD(w), *reinterpret_cast<const RECT*>(l));
+        }
         return 0;
     case WM_CLOSE:
         // Alt+F4, Close on the task bar entry: the close operation.

@@ -585,7 +585,20 @@ case_code_page_1252_refuses_a_typed_letter() {
     click "${SERVER_TAB[@]}"
     click "${NAME_EDIT[@]}"
     xdotool key --clearmodifiers End
-    xdotool key Cyrillic_de
+    # Wine may drop a key of a layout set just before it started: the letter is pressed again
+    # while no box has come (a press that meets the box is refused without one).
+    local w boxed=
+    for _ in $(seq 10); do
+        xdotool key Cyrillic_de
+        for _ in $(seq 40); do
+            for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+                [ "$w" != "$main" ] && [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Quorbel ] &&
+                    boxed=1
+            done
+            [ -n "$boxed" ] && break 2
+            sleep 0.05
+        done
+    done
     dismiss_box
     click "${START_BUTTON[@]}"
     wait_starts 1
