@@ -28,12 +28,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
     MSG message;
     int status = 0;
-    while ((status = GetMessageA(&message, nullptr, 0, 0)) > 0) {
+    // Messages are retrieved as Unicode, so that a typed character reaches the text fields as
+    // itself, to be taken or refused there, rather than as the "?" of an ANSI message.
+    while ((status = GetMessageW(&message, nullptr, 0, 0)) > 0) {
         if (Form1->PreTranslateMessage(message)) {
             continue;
         }
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     // The quit request of the close operation: the window goes, with no handler running.
     Form1 = nullptr;

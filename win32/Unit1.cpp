@@ -2,15 +2,19 @@
 
 #include "launch/Exception.h"
 #include "launch/LaunchTables.h"
+#include "launch/windows/CodePageText.h"
 #include "win32/ErrorDisplay.h"
 #include "win32/Guarded.h"
 #include "win32/WindowPlacement.h"
+#include "win32/controls/CodePageEdit.h"
 #include "win32/controls/ComboBox.h"
 #include "win32/controls/Container.h"
 
 #include <commctrl.h>
 
 #include <string>
+#include <string_view>
+#include <tuple>
 
 TForm1* Form1 = nullptr;
 
@@ -53,6 +57,16 @@ template <typename Rows> std::vector<std::string_view> Column(const Rows& rows) 
     return std::vector<std::string_view>(rows.begin(), rows.end());
 }
 
+// The error box's text when the field `label` refuses a character that the ANSI code page lacks,
+// which `destinations` would get in another's place.
+std::string CodePageRefusal(const char* label, const char* destinations,
+                            std::wstring_view character) {
+    return std::string("\"") + label + "\" cannot take the character " + CodePointName(character) +
+           ", which this system's code page (" + std::to_string(GetACP()) +
+           ") does not have: " + destinations +
+           " would get another character in its place. The field keeps its text as it was";
+}
+
 HWND Check(HWND control) {
     if (!control) {
         throw Exception("The window's controls cannot be made");
@@ -70,8 +84,10 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     }
     scale_ = Scale(TextHeight(font_));
     const Scale& S = scale_;
+    // Each control's rectangle at 96 dots per inch is kept, to lay it out again for another
+    // density.
     const auto bounds = [&S](int left, int top, int width, int height) {
-        return RECT{S(left), S(top), S(left) + S(width), S(top) + S(height)};
+        return Place(left, top, width, height, S);
     };
     listColour_ = CreateSolidBrush(kListColour);
     editColour_ = CreateSolidBrush(kEditColour);
@@ -101,12 +117,14 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     }
 
     const auto control = [&](HWND parent, const char* kind, const char* text, DWORD style,
-                             DWORD extendedStyle, const RECT& r, int id) {
+                             DWORD extendedStyle, const DesignRect& placed, int id) {
+        const RECT& r = placed;
         const HWND made = Check(
             CreateWindowExA(extendedStyle, kind, text, WS_CHILD | WS_CLIPSIBLINGS | style, r.left,
                             r.top, r.right - r.left, r.bottom - r.top, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr));
         SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        layout_.Add(made, placed.design);
         return made;
     };
 
@@ -115,7 +133,11 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     // lies above where they overlap: "Close" over the pages, the pages over the tab strip, the
     // radio group over the last rows of the detail list. That order is also the one in which
     // screen readers meet them; the focus moves in an order of its own (TabStops).
-    Image1.SetBounds(bounds(0, 0, 240, 165));
+    const DesignRect picture = bounds(0, 0, 240, 165);
+    Image1.SetBounds(picture);
+    layout_.Add([this, picture](const Scale& scale, HFONT) {
+        Image1.SetBounds(Place(picture.design, scale)); // the picture keeps its own pixels
+    });
     Image1.LoadPicture(instance, "BACKGROUND");
 
     Button3 =
@@ -133,7 +155,9 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     SetComboItemIndex(ComboBox2, 2);
 
     // The page "Server options".
-    Panel2 = CreatePanel(window_, bounds(10, 34, 220, 121), false);
+    const DesignRect page = bounds(10, 34, 220, 121);
+    Panel2 = CreatePanel(window_, page, false);
+    layout_.Add(Panel2, page.design);
     const auto label = [&](int id, int top, int labelWidth, const char* caption) {
         return control(Panel2, "STATIC", caption, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0,
                        bounds(6, top, labelWidth, 17), id);
@@ -154,26 +178,54 @@ TForm1::TForm1(PasswordStore& passwords, HINSTANCE instance) : rules_(passwords)
     StaticText8 = label(kStaticText8, 34, 50, "Password");
     Edit2 = edit(kEdit2, 5, "My Quorbel Server", 0);
     StaticText7 = label(kStaticText7, 8, 31, "Name");
+    // The fields' texts leave the window as bytes of the ANSI code page: a character that it
+    // lacks is refused where it comes in, and the error box names the field.
+    const std::tuple<HWND, const char*, const char*> codePageFields[] = {
+        {Edit2, "Name", "the server and launcher.ini"},
+        {Edit3, "Password", "the server and the Credential Manager"},
+        {Edit4, "Players", "the server and launcher.ini"},
+    };
+    for (const auto& [field, label, destinations] : codePageFields) {
+        KeepToCodePage(field, GetACP(),
+                       [label = label, destinations = destinations](std::wstring_view character) {
+                           ShowError(CodePageRefusal(label, destinations, character));
+                       });
+    }
 
     // The page "Game options".
-    Panel1 = CreatePanel(window_, bounds(10, 34, 220, 121), true);
+    Panel1 = CreatePanel(window_, page, true);
+    layout_.Add(Panel1, page.design);
     Button1 = control(Panel1, "BUTTON", "Start the game",
                       WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
                       bounds(122, 90, 90, 25), kButton1);
-    RadioGroup1.Create(Panel1, bounds(8, 51, 204, 34), font_, S, kRadioFirst, Column(kWindowModes));
+    const DesignRect modes = bounds(8, 51, 204, 34);
+    RadioGroup1.Create(Panel1, modes, font_, S, kRadioFirst, Column(kWindowModes));
+    layout_.Add([this, modes](const Scale& scale, HFONT font) {
+        RadioGroup1.LayOut(Place(modes.design, scale), font, scale);
+    });
     RadioGroup1.SetItemIndex(1);
-    ComboBox3 = CreateComboBox(Panel1, kComboBox3, bounds(8, 32, 204, 21), font_, 8, S(13),
-                               Column(kDetailLevels), true);
+    const DesignRect list3 = bounds(8, 32, 204, 21);
+    ComboBox3 =
+        CreateComboBox(Panel1, kComboBox3, list3, font_, 8, S(13), Column(kDetailLevels), true);
     SetComboItemIndex(ComboBox3, 2);
     std::vector<std::string_view> labels;
     for (const ResolutionRow& row : kResolutions) {
         labels.push_back(row.label);
     }
-    ComboBox1 =
-        CreateComboBox(Panel1, kComboBox1, bounds(8, 5, 204, 21), font_, 8, S(13), labels, true);
+    const DesignRect list1 = bounds(8, 5, 204, 21);
+    ComboBox1 = CreateComboBox(Panel1, kComboBox1, list1, font_, 8, S(13), labels, true);
     SetComboItemIndex(ComboBox1, 2);
+    for (const auto& [combo, placed] : {std::pair{ComboBox1, list1}, std::pair{ComboBox3, list3}}) {
+        layout_.Add([combo = combo, placed = placed](const Scale& scale, HFONT font) {
+            LayOutComboBox(combo, Place(placed.design, scale), font, 8, scale(13));
+        });
+    }
 
-    TabSet1.Create(window_, bounds(10, 10, 220, 145), font_, S, {"Game options", "Server options"});
+    const DesignRect tabs = bounds(10, 10, 220, 145);
+    TabSet1.Create(window_, tabs, font_, S, {"Game options", "Server options"});
+    layout_.Add([this, tabs](const Scale& scale, HFONT font) {
+        TabSet1.LayOut(Place(tabs.design, scale), font, scale);
+    });
     TabSet1.SetTabIndex(0);
 
     // The tab strip's handler comes after its first tab is selected, so that selecting it raises
@@ -195,6 +247,20 @@ TForm1::~TForm1() {
     DeleteObject(font_);
     DeleteObject(listColour_);
     DeleteObject(editColour_);
+}
+
+void TForm1::ChangeDensity(int dotsPerInch, const RECT& suggested) {
+    const HFONT font = CreateWindowFont(dotsPerInch);
+    if (!font) {
+        return; // the window stays as it is
+    }
+    scale_ = Scale(TextHeight(font));
+    layout_.Apply(scale_, font);
+    DeleteObject(font_);
+    font_ = font;
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, scale_(240), scale_(165),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TForm1::AddHints() {
@@ -408,6 +474,14 @@ bool TForm1::PreTranslateMessage(const MSG& message) {
         return true; // no default button: Enter elsewhere presses nothing
     case VK_ESCAPE:
         return !listDropped; // no cancel button; Escape only closes a dropped list
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        // In the radio group the arrow keys move the choice, as in a dialog.
+        return !control && !alt &&
+               RadioGroup1.MoveChoice(
+                   focus, message.wParam == VK_LEFT || message.wParam == VK_UP ? -1 : 1);
     default:
         return false;
     }
@@ -516,6 +590,13 @@ LRESULT TForm1::WindowProcedure(UINT message, WPARAM w, LPARAM l) {
         }
         return 0;
     }
+    case WM_DPICHANGED:
+        // Moved to a screen of another density: the density rule again, at the place that
+        // Windows suggests.
+        if (HIWORD(w) > 0 && l != 0) {
+            ChangeDensity(HIWORD(w), *reinterpret_cast<const RECT*>(l));
+        }
+        return 0;
     case WM_CLOSE:
         // Alt+F4, Close on the task bar entry: the close operation.
         Guarded([this] { Close(); });

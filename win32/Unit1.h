@@ -6,6 +6,7 @@
 #include "launch/FormRules.h"
 #include "launch/LaunchSettings.h"
 #include "launch/PasswordStore.h"
+#include "win32/DesignLayout.h"
 #include "win32/WindowFont.h"
 #include "win32/controls/Image.h"
 #include "win32/controls/RadioGroup.h"
@@ -76,7 +77,8 @@ public:
 
     // The window's keyboard rules, applied to a message before it is dispatched: Tab and
     // Shift+Tab walk the shown page and "Close", Enter presses the focused button only, Escape
-    // presses nothing. True when the message was handled and is not to be dispatched.
+    // presses nothing, the arrow keys move the radio group's choice. True when the message was
+    // handled and is not to be dispatched.
     bool PreTranslateMessage(const MSG& message);
 
     // The controls that Tab walks on the shown page, in order.
@@ -89,11 +91,15 @@ private:
     LRESULT ControlColour(UINT message, HDC dc, HWND control);
     void MoveFocus(bool backward);
     void AddHints();
+    // The density rule for `dotsPerInch`: a new font, every control laid out again from its design
+    // rectangle, the window at the top left corner of `suggested`.
+    void ChangeDensity(int dotsPerInch, const RECT& suggested);
 
     FormRules rules_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     Scale scale_;
+    DesignLayout layout_;
     HBRUSH listColour_ = nullptr;
     HBRUSH editColour_ = nullptr;
     HWND hints_ = nullptr;

@@ -27,10 +27,10 @@ void CredentialPasswordStore::Store(const std::string& password) {
         }
         return;
     }
-    if (password.size() > CRED_MAX_CREDENTIAL_BLOB_SIZE) {
+    if (password.size() > kMaxPasswordBytes) {
         throw PasswordStoreError("The server password could not be saved in the Windows "
                                  "Credential Manager: it is longer than " +
-                                 std::to_string(CRED_MAX_CREDENTIAL_BLOB_SIZE) + " bytes.");
+                                 std::to_string(kMaxPasswordBytes) + " bytes.");
     }
     CREDENTIALW credential{};
     credential.Type = CRED_TYPE_GENERIC;

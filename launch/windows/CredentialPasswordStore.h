@@ -2,6 +2,7 @@
 
 #include "launch/PasswordStore.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,11 @@
 class CredentialPasswordStore : public PasswordStore {
 public:
     static constexpr wchar_t kTargetName[] = L"Quorbel Launcher/server password";
+
+    // The longest secret that the Credential Manager keeps, in bytes: 5 times 512, as Windows'
+    // own wincred.h defines CRED_MAX_CREDENTIAL_BLOB_SIZE. mingw-w64's wincred.h says 512, which
+    // would refuse passwords that Windows keeps, such as one that another program stored.
+    static constexpr std::size_t kMaxPasswordBytes = 5 * 512;
 
     // Tests give a target name of their own, so that they never touch the player's password.
     explicit CredentialPasswordStore(std::wstring targetName = kTargetName)

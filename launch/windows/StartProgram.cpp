@@ -1,6 +1,7 @@
 // StartProgram on Windows: CreateProcessA with the line exactly as built, shown normally, both
 // handles closed at once. A refused start gives "Cannot start <program>: <the system's reason>",
-// and so does a line holding a NUL byte, which the system would cut short.
+// the reason naming the program where the system's text has a place for a name, and so does a
+// line holding a NUL byte, which the system would cut short.
 
 #include "launch/StartProgram.h"
 
@@ -14,7 +15,7 @@ namespace {
 [[noreturn]] void ThrowCannotStart(const std::string& commandLine, DWORD error) {
     const std::vector<std::string> arguments = SplitCommandLine(commandLine);
     const std::string program = arguments.empty() ? commandLine : arguments.front();
-    throw Exception("Cannot start " + program + ": " + SystemMessage(error));
+    throw Exception("Cannot start " + program + ": " + SystemMessage(error, program));
 }
 } // namespace
 

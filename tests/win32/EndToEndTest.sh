@@ -87,9 +87,10 @@ cp "$launcher" "$game/quorbel-launcher.exe"
 cp "$standin" "$game/bin/quorbel.exe"
 records=$game/bin/starts
 
-# Runs the launcher in the game folder, as a player starts it there.
+# Runs the launcher in the game folder, as a player starts it there; arguments NAME=VALUE are
+# added to its environment (LC_ALL chooses Wine's locale, and with it the ANSI code page).
 start_launcher() {
-    (cd "$game" && exec wine quorbel-launcher.exe) >"$work/stdout" 2>"$work/stderr" &
+    (cd "$game" && exec env "$@" wine quorbel-launcher.exe) >"$work/stdout" 2>"$work/stderr" &
     pid=$!
 }
 
@@ -572,6 +573,135 @@ case_protected_folder_saves_to_virtual_store() {
     wait_games_ended
     expect_eq "starts" "-w1280|-h720|-t|-f2" "$(starts)"
     expect_eq "the copy" "$(printf '%s' "$saved" | od -An -c | tr -s ' \n' ' ')" "$(file_bytes "$copy")"
+}
+
+
+# Tab reaches the checked radio button, "Fullscreen"; Left and Up move the choice to "Windowed" and
+# stay there, at the group's first button, as in the Linux window (no wrap-around); Shift+Tab
+# goes back from it to "Start the game". The next run starts on "Windowed", where Right and Down
+# move to "Fullscreen" and stay there.
+case_arrow_keys_move_the_radio_choice() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    xdotool key --delay 50 Tab Tab Tab Left Up shift+Tab shift+Tab shift+Tab Return
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    wait_starts 1
+    expect_eq "game" "-w1024|-h768|-t|-f2" "$(starts)"
+    expect_file $'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    xdotool key --delay 50 Tab Tab Tab Right Down shift+Tab shift+Tab shift+Tab Return
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    wait_starts 2
+    expect_eq "games" "-w1024|-h768|-t|-f2"$'\n'"-w1024|-h768|-f2" "$(starts)"
+    expect_file "$DEFAULTS"
+}
+
+# Pastes a text into the edit field at x y, in place of its text.
+paste_into() { # x y text
+    printf '%s' "$3" | timeout 10 xclip -selection clipboard -loops 5
+    select_field "$1" "$2"
+    xdotool key --clearmodifiers ctrl+v
+}
+
+# Waits for the error box while the launcher stays, presses its OK and waits until it is gone.
+dismiss_box() {
+    local box
+    box=$(find_window box)
+    still_running
+    focus "$box"
+    xdotool key Return
+    for _ in $(seq 400); do
+        xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$box" || break
+        sleep 0.05
+    done
+    focus "$main"
+}
+
+# On code page 1252 (Wine's for this locale), characters that it lacks are refused where they come
+# in, each time with an error box, and the field keeps its text: a pasted name with Cyrillic and
+# Japanese letters, a pasted password with Cyrillic ones. Western letters and the euro sign are
+# taken, and reach the server and launcher.ini as 1252's bytes.
+case_code_page_1252_refuses_what_it_lacks() {
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    paste_into "${NAME_EDIT[@]}" 'Сервер 東京 café'
+    dismiss_box
+    paste_into "${PASSWORD_EDIT[@]}" 'пароль€1'
+    dismiss_box
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nMy Quorbel Server" "$(starts)"
+    paste_into "${NAME_EDIT[@]}" 'Café €'
+    click "${START_BUTTON[@]}"
+    wait_starts 2
+    expect_eq "servers" "-d|-c4|-nMy Quorbel Server"$'\n'"-d|-c4|-nCafé €" "$(starts)"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file $'2\r\n1\r\n2\r\n4\r\nCaf\xe9 \x80\r\n\r\n'
+}
+
+# A Cyrillic letter typed on a Russian keyboard on code page 1252 reaches the field as itself (not as
+# the "?" of an ANSI message), and is refused there with an error box; the name stays as it was.
+case_code_page_1252_refuses_a_typed_letter() {
+    # Wine reads the keyboard's layout when it starts.
+    setxkbmap -layout ru || fail "the keyboard layout could not be set"
+    start_launcher
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${NAME_EDIT[@]}"
+    xdotool key --clearmodifiers End
+    # Wine may drop a key of a layout set just before it started: the letter is pressed again
+    # while no box has come (a press that meets the box is refused without one).
+    local w boxed=
+    for _ in $(seq 10); do
+        xdotool key Cyrillic_de
+        for _ in $(seq 40); do
+            for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+                [ "$w" != "$main" ] && [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Quorbel ] &&
+                    boxed=1
+            done
+            [ -n "$boxed" ] && break 2
+            sleep 0.05
+        done
+    done
+    dismiss_box
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nMy Quorbel Server" "$(starts)"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file "$DEFAULTS"
+}
+
+# On code page 932 (a Japanese system), a Japanese name and password are taken and reach the
+# server whole and launcher.ini as 932's bytes; a Western accent, which 932 lacks, is refused.
+case_code_page_932_keeps_japanese() {
+    start_launcher LC_ALL=ja_JP.UTF-8
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    paste_into "${NAME_EDIT[@]}" 'café'
+    dismiss_box
+    paste_into "${NAME_EDIT[@]}" '東京 アリーナ'
+    paste_into "${PASSWORD_EDIT[@]}" 'パス'
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-n東京 アリーナ|-pパス" "$(starts)"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file $'2\r\n1\r\n2\r\n4\r\n\x93\x8c\x8b\x9e \x83A\x83\x8a\x81[\x83i\r\n\r\n'
 }
 
 "case_$name"

@@ -68,13 +68,45 @@ TEST_F(CredentialPasswordStoreTest, StoreReplaceFetchAndDelete) {
     EXPECT_FALSE(Read());
 }
 
-TEST_F(CredentialPasswordStoreTest, TooLongPasswordIsRefusedAndTheOldOneKept) {
+// The Credential Manager keeps secrets of up to 2,560 bytes (Wine keeps longer ones too, so the
+// launcher's own limit is what is tested): the longest is stored, one byte more is refused and
+// the old password stays.
+TEST_F(CredentialPasswordStoreTest, PasswordsUpToTheCredentialManagersLimitAreKept) {
+    ASSERT_EQ(CredentialPasswordStore::kMaxPasswordBytes, 2560U);
+    for (const std::size_t size : {std::size_t{513}, std::size_t{2560}}) {
+        const std::string password(size, 'x');
+        store.Store(password);
+        EXPECT_EQ(store.Fetch(), password) << size;
+    }
     store.Store("old");
-    EXPECT_THROW(store.Store(std::string(CRED_MAX_CREDENTIAL_BLOB_SIZE + 1, 'x')),
-                 PasswordStoreError);
+    try {
+        store.Store(std::string(2561, 'x'));
+        FAIL() << "a password of 2,561 bytes was taken";
+    } catch (const PasswordStoreError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The server password could not be saved in the Windows Credential Manager: it "
+                  "is longer than 2560 bytes.");
+    }
     EXPECT_EQ(store.Fetch(), "old");
-    store.Store(std::string(CRED_MAX_CREDENTIAL_BLOB_SIZE, 'x'));
-    EXPECT_EQ(store.Fetch(), std::string(CRED_MAX_CREDENTIAL_BLOB_SIZE, 'x'));
+}
+
+// A password of 513 to 2,560 bytes that another program kept is read, and stored again at the
+// close without a refusal.
+TEST_F(CredentialPasswordStoreTest, LongPasswordKeptByAnotherProgramIsStoredAgain) {
+    std::string password(2000, 'p');
+    password.back() = '!';
+    CREDENTIALW credential{};
+    credential.Type = CRED_TYPE_GENERIC;
+    credential.TargetName = const_cast<wchar_t*>(target.c_str());
+    credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
+    credential.CredentialBlobSize = static_cast<DWORD>(password.size());
+    credential.CredentialBlob = reinterpret_cast<BYTE*>(password.data());
+    ASSERT_TRUE(CredWriteW(&credential, 0)) << GetLastError();
+
+    const std::string fetched = store.Fetch();
+    EXPECT_EQ(fetched, password);
+    EXPECT_NO_THROW(store.Store(fetched));
+    EXPECT_EQ(Read()->blob, password);
 }
 
 } // namespace

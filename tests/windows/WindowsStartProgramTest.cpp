@@ -154,6 +154,7 @@ struct RefusedCase {
     const char* name;
     const char* program; // what bin/quorbel.exe is: nullptr for nothing
     DWORD error;
+    bool reasonNamesProgram; // the system's text has an insert for the program's name
 };
 
 class RefusedStartTest : public WindowsStartProgramTest,
@@ -170,14 +171,20 @@ TEST_P(RefusedStartTest, ThrowsTheSystemsReason) {
         FAIL() << "the start did not fail";
     } catch (const Exception& error) {
         // Wine words its messages differently from Windows: the number decides the text.
-        EXPECT_EQ(error.message(), "Cannot start bin/quorbel.exe: " + SystemMessage(c.error));
+        const std::string prefix = "Cannot start bin/quorbel.exe: ";
+        EXPECT_EQ(error.message(), prefix + SystemMessage(c.error, "bin/quorbel.exe"));
+        // No insert is left unfilled ("Bad EXE format for %1").
+        EXPECT_EQ(error.message().find('%'), std::string::npos) << error.message();
+        EXPECT_EQ(error.message().find("bin/quorbel.exe", prefix.size()) != std::string::npos,
+                  c.reasonNamesProgram)
+            << error.message();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedStartTest,
-    testing::Values(RefusedCase{"MissingProgram", nullptr, ERROR_FILE_NOT_FOUND},
-                    RefusedCase{"NotAProgram", "plain text\r\n", ERROR_BAD_EXE_FORMAT}),
+    testing::Values(RefusedCase{"MissingProgram", nullptr, ERROR_FILE_NOT_FOUND, false},
+                    RefusedCase{"NotAProgram", "plain text\r\n", ERROR_BAD_EXE_FORMAT, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SystemMessageTest, EndsWithoutFullStopOrLineEnd) {
@@ -186,5 +193,19 @@ TEST(SystemMessageTest, EndsWithoutFullStopOrLineEnd) {
     EXPECT_NE(text.back(), '.');
     EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
     EXPECT_EQ(SystemMessage(0x2badbeef), "error " + std::to_string(0x2badbeef));
+}
+
+// A text with an insert ("%1 is not a valid Win32 application", "Bad EXE format for %1") gets the
+// name in its place, taken as it is, signs of inserts included; a text without one is unchanged.
+TEST(SystemMessageTest, InsertsAreFilledWithTheName) {
+    ASSERT_NE(SystemMessage(ERROR_BAD_EXE_FORMAT).find("%1"), std::string::npos);
+    for (const std::string name : {"bin/quorbel.exe", "C:\\Games\\100% fun %1 %2!s!\\q.exe"}) {
+        const std::string text = SystemMessage(ERROR_BAD_EXE_FORMAT, name);
+        std::string expected = SystemMessage(ERROR_BAD_EXE_FORMAT);
+        expected.replace(expected.find("%1"), 2, name);
+        EXPECT_EQ(text, expected);
+    }
+    EXPECT_EQ(SystemMessage(ERROR_ACCESS_DENIED, "x.exe"), SystemMessage(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(SystemMessage(0x2badbeef, "x.exe"), "error " + std::to_string(0x2badbeef));
 }
 } // namespace

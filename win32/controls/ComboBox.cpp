@@ -89,20 +89,11 @@ HWND CreateComboBox(HWND parent, int id, const RECT& bounds, HFONT font, int lis
     if (!combo) {
         throw Exception("The window's controls cannot be made");
     }
-    SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (std::string_view row : rows) {
         const std::string text(row);
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
-    SendMessageA(combo, CB_SETITEMHEIGHT, 0, itemHeight);
-    // The field's height follows from the height of its selection field; make it `height`.
-    RECT closed{};
-    GetWindowRect(combo, &closed);
-    const LRESULT field = SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    const int missing = height - static_cast<int>(closed.bottom - closed.top);
-    if (field != CB_ERR && missing != 0) {
-        SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + missing);
-    }
+    LayOutComboBox(combo, bounds, font, listRows, itemHeight);
     SendMessageA(combo, CB_LIMITTEXT, 0, 0);
 
     COMBOBOXINFO info{};
@@ -113,6 +104,29 @@ HWND CreateComboBox(HWND parent, int id, const RECT& bounds, HFONT font, int lis
         SetWindowLongPtrA(info.hwndItem, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProcedure));
     }
     return combo;
+}
+
+void LayOutComboBox(HWND combo, const RECT& bounds, HFONT font, int listRows, int itemHeight) {
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetWindowPos(combo, nullptr, bounds.left, bounds.top, width, height + listRows * itemHeight + 2,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(combo, CB_SETITEMHEIGHT, 0, itemHeight);
+    // The field's height follows from the height of its selection field; make it `height`. What
+    // lies between the two depends on the font, and Wine reports the selection field 2 pixels
+    // higher than it was set, so the height is measured again after each setting.
+    LRESULT field = SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int step = 0; step < 3 && field != CB_ERR; ++step) {
+        RECT closed{};
+        GetWindowRect(combo, &closed);
+        const int missing = height - static_cast<int>(closed.bottom - closed.top);
+        if (missing == 0) {
+            break;
+        }
+        field += missing;
+        SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
 }
 
 int ComboItemIndex(HWND combo) {

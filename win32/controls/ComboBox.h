@@ -13,6 +13,10 @@
 HWND CreateComboBox(HWND parent, int id, const RECT& bounds, HFONT font, int listRows,
                     int itemHeight, const std::vector<std::string_view>& rows, bool visible);
 
+// Moves the combo box to `bounds` (the closed control) with its field made as high, and its
+// rows `itemHeight` pixels high in `font`, at most `listRows` of them shown when dropped.
+void LayOutComboBox(HWND combo, const RECT& bounds, HFONT font, int listRows, int itemHeight);
+
 // The selected row, -1 for none.
 int ComboItemIndex(HWND combo);
 // Selects a row; a value outside the rows selects none.

@@ -17,6 +17,10 @@ public:
     void Create(HWND parent, const RECT& bounds, HFONT font, Scale scale, int firstId,
                 const std::vector<std::string_view>& items);
 
+    // Moves the group to `bounds` and lays its buttons out in `font` at `scale` (a screen of
+    // another density).
+    void LayOut(const RECT& bounds, HFONT font, Scale scale);
+
     HWND Handle() const { return frame_; }
     const std::vector<HWND>& Buttons() const { return buttons_; }
 
@@ -26,6 +30,12 @@ public:
 
     // The checked button, the group's one tab stop; none when no item is checked.
     HWND CheckedButton() const;
+
+    // An arrow key on the button `from`, as in a dialog: the choice moves `step` items on (-1 for
+    // Left and Up, 1 for Right and Down) and the focus with it; at either end it stays where it
+    // is, without wrapping around. True when `from` is one of the group's buttons, so that the
+    // key was the group's, whether or not the choice moved.
+    bool MoveChoice(HWND from, int step);
 
 private:
     HWND frame_ = nullptr;

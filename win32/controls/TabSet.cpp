@@ -17,10 +17,23 @@ void TTabSet::Create(HWND parent, const RECT& bounds, HFONT font, Scale scale,
     if (!RegisterControlClass(kClassName, Procedure)) {
         throw Exception("The tab strip cannot be made");
     }
+    tabs_ = std::move(tabs);
+    Measure(font, scale);
+
+    window_ =
+        CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, bounds.left,
+                        bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                        nullptr, GetModuleHandleA(nullptr), this);
+    if (!window_) {
+        throw Exception("The tab strip cannot be made");
+    }
+}
+
+void TTabSet::Measure(HFONT font, Scale scale) {
     font_ = font;
     scale_ = scale;
-    tabs_ = std::move(tabs);
     textHeight_ = TextHeight(font);
+    widths_.clear();
     HDC screen = GetDC(nullptr);
     const HGDIOBJ old = SelectObject(screen, font);
     for (const std::string& tab : tabs_) {
@@ -30,14 +43,13 @@ void TTabSet::Create(HWND parent, const RECT& bounds, HFONT font, Scale scale,
     }
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
+}
 
-    window_ =
-        CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, bounds.left,
-                        bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                        nullptr, GetModuleHandleA(nullptr), this);
-    if (!window_) {
-        throw Exception("The tab strip cannot be made");
-    }
+void TTabSet::LayOut(const RECT& bounds, HFONT font, Scale scale) {
+    Measure(font, scale);
+    SetWindowPos(window_, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, FALSE);
 }
 
 void TTabSet::Step(int step) {

@@ -31,6 +31,8 @@ public:
     void Create(HWND parent, const RECT& bounds, HFONT font, Scale scale,
                 std::vector<std::string> tabs);
     HWND Handle() const { return window_; }
+    // Moves the strip to `bounds` and draws it in `font` at `scale` (a screen of another density).
+    void LayOut(const RECT& bounds, HFONT font, Scale scale);
 
     // The selected tab, -1 for none.
     int TabIndex() const { return tabIndex_; }
@@ -52,6 +54,7 @@ public:
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     void Paint(HDC dc) const;
+    void Measure(HFONT font, Scale scale);
 
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
