@@ -38,16 +38,17 @@ LauncherArguments ReadLauncherArguments(const std::vector<std::string>& argument
     return result;
 }
 
+// Short lines, so that a message box of Windows shows them as they are.
 std::string LauncherUsage(const std::string& program) {
     return "Usage: " + program + " [GAME-FOLDER]\n" +
-           "Shows the Quorbel launcher for the game in GAME-FOLDER, the folder that holds the\n"
-           "game's bin folder, as if it were started there; without GAME-FOLDER, in the current\n"
-           "folder.\n"
+           "Shows the launcher for the game in\n"
+           "GAME-FOLDER, as if started there;\n"
+           "without it, in the current folder.\n"
            "\n"
            "  --help     show this help and end\n"
            "  --version  show the version and end\n"
-           "  --         take the next argument as the game folder, even when it begins with "
-           "\"-\"\n";
+           "  --         end of options: a GAME-FOLDER\n"
+           "             that begins with \"-\" may follow\n";
 }
 
 std::string LauncherVersion() {
