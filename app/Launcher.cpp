@@ -1,6 +1,7 @@
 // The program's entry: the application with its title and icon, the launcher window with the
 // settings loaded into it, and the event loop.
 
+#include "app/CommandLine.h"
 #include "app/FatalMessageExit.h"
 #include "app/SessionEnd.h"
 #include "app/Startup.h"
@@ -8,14 +9,22 @@
 #include "window/Pictures.h"
 
 #include <QApplication>
+#include <optional>
 
 int main(int argc, char* argv[]) {
+    // --help, --version, a wrong command line and a game folder that cannot be entered end the
+    // program here, before anything needs a display; a game folder is entered now.
+    if (const std::optional<int> exitCode = TakeCommandLine(argc, argv)) {
+        return *exitCode;
+    }
     // Without a display, or when Qt cannot start, say why and end with 1.
     InstallFatalMessageExit();
     // The keyring's first try at the session bus runs while Qt starts.
     KeyringPasswordStore::ConnectAhead();
 
-    QApplication application(argc, argv);
+    // Qt is given none of the command line: the game folder is no option of Qt's.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication application(qtArgc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quorbel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorbel.Launcher"));
     QApplication::setWindowIcon(LauncherIcon());

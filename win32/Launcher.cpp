@@ -2,15 +2,22 @@
 // message loop with the window's keyboard rules.
 
 #include "launch/windows/CredentialPasswordStore.h"
+#include "win32/CommandLine.h"
 #include "win32/Unit1.h"
 
 #include <windows.h>
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    // --help, --version, a wrong command line and a game folder that cannot be entered end the
+    // program here, each with its box; a game folder becomes the current folder now.
+    if (const std::optional<int> exitCode = TakeCommandLine()) {
+        return *exitCode;
+    }
     CredentialPasswordStore passwords;
     std::unique_ptr<TForm1> window;
     try {

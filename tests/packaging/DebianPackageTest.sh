@@ -52,7 +52,10 @@ check "copyright names the MIT licence" grep -q '^License: MIT$' "$root/usr/shar
 
 entry=$root/usr/share/applications/org.quorbel.Launcher.desktop
 check "desktop entry valid" desktop-file-validate "$entry"
-check "desktop entry starts /usr/bin/quorbel-launcher" grep -qx 'Exec=/usr/bin/quorbel-launcher' "$entry"
+game_dir=$(sed -n 's/^QUORBEL_GAME_DIR:PATH=//p' "$build/CMakeCache.txt")
+check "desktop entry starts /usr/bin/quorbel-launcher in the game's folder" \
+    grep -qxF "Exec=/usr/bin/quorbel-launcher $game_dir" "$entry"
+check "desktop entry has no Path" test -z "$(grep '^Path=' "$entry")"
 metainfo=$root/usr/share/metainfo/org.quorbel.Launcher.metainfo.xml
 check "metainfo valid" appstreamcli validate --no-net --pedantic "$metainfo"
 check "metainfo names the MIT licence" grep -q '<project_license>MIT</project_license>' "$metainfo"

@@ -704,5 +704,71 @@ case_code_page_932_keeps_japanese() {
     expect_file $'2\r\n1\r\n2\r\n4\r\n\x93\x8c\x8b\x9e \x83A\x83\x8a\x81[\x83i\r\n\r\n'
 }
 
+# Runs the launcher from another folder, with the given arguments after it.
+start_launcher_in_folder() {
+    mkdir -p "$work/elsewhere"
+    (cd "$work/elsewhere" && exec wine "$game/quorbel-launcher.exe" "$@") >"$work/stdout" \
+        2>"$work/stderr" &
+    pid=$!
+}
+
+# The game folder as the argument, as a shortcut passes it, from another folder and with the
+# launcher lying elsewhere: launcher.ini is read and saved there and the game starts there.
+case_folder_argument() {
+    local folder="$work/My Games/Quorbel ü"
+    mkdir -p "$work/My Games" "$work/tools"
+    mv "$game" "$folder"
+    game=$folder
+    records=$game/bin/starts
+    mv "$game/quorbel-launcher.exe" "$work/tools/"
+    printf '5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n' >"$game/launcher.ini"
+    local windows_folder
+    windows_folder=$(timeout 60 winepath -w "$game" 2>/dev/null)
+    mkdir -p "$work/elsewhere"
+    (cd "$work/elsewhere" && exec wine "$work/tools/quorbel-launcher.exe" "$windows_folder") \
+        >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    enter_starts_game "-w1280|-h720|-t|-f2" $'5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+    local f
+    for f in "$records"/*.start; do
+        expect_eq "the game's current folder" "$windows_folder" "$(tr '\0' '\n' <"$f" | sed -n 3p)"
+    done
+    expect_eq "files where it was started" "" "$(ls -A "$work/elsewhere")"
+}
+
+# A missing game folder: a box captioned "Quorbel", no launcher window, a nonzero exit code and
+# nothing written.
+case_missing_folder() {
+    start_launcher_in_folder 'C:\No Such Games\Quorbel'
+    local box
+    box=$(find_window box)
+    expect_eq "main window" "" "$(visible_main_windows)"
+    focus "$box"
+    xdotool key Return
+    wait_exit
+    expect_eq "exit code" 2 "$exit_code"
+    [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written"
+    expect_eq "files where it was started" "" "$(ls -A "$work/elsewhere")"
+}
+
+# --help answers in a box captioned "Quorbel" with the exit code 0, an unknown option with 2; no
+# launcher window shows.
+case_help_and_unknown_option() {
+    local option expected
+    for option in --help --bogus; do
+        start_launcher_in_folder "$option"
+        local box
+        box=$(find_window box)
+        expect_eq "main window after $option" "" "$(visible_main_windows)"
+        focus "$box"
+        xdotool key Return
+        wait_exit
+        expected=0
+        [ "$option" = --help ] || expected=2
+        expect_eq "exit code of $option" "$expected" "$exit_code"
+    done
+    [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written"
+}
+
 "case_$name"
 echo "PASS ($name) after ${SECONDS}s"

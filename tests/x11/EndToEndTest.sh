@@ -765,6 +765,102 @@ case_game_folder_deleted() {
     [ ! -e "$player/config/quorbel-launcher" ] || fail "a copy was made"
 }
 
+# Runs the launcher from the current folder with the given arguments.
+start_launcher_with() {
+    "$launcher" "$@" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+}
+
+# Started from another folder with the game folder as its argument, the launcher works there: it
+# reads and saves launcher.ini there and starts the game there, with PWD naming it.
+case_folder_argument() {
+    mkdir "$work/My Games" "$work/elsewhere"
+    mv "$game" "$work/My Games/Quorbel 1"
+    game="$work/My Games/Quorbel 1"
+    cat >>"$game/bin/quorbel.exe" <<SCRIPT
+pwd -P >'$work/game-folder'
+tr '\0' '\n' </proc/\$\$/environ | sed -n 's/^PWD=//p' >'$work/game-pwd'
+SCRIPT
+    local typical=$'5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+    printf '%s' "$typical" >"$game/launcher.ini"
+    cd "$work/elsewhere"
+    start_launcher_with "$game"
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    type_into "${PLAYERS_EDIT[@]}" "7"
+    click "${CLOSE_BUTTON[@]}"
+    wait_exit
+    expect_eq "exit code" 0 "$exit_code"
+    expect_file $'5\r\n0\r\n2\r\n7\r\nMy Quorbel Server\r\n\r\n'
+    expect_eq "files where it was started" "" "$(ls -A "$work/elsewhere")"
+
+    # The next run from the same other folder reads what it saved and starts the game there.
+    start_launcher_with "$game"
+    enter_starts_game "-w1280|-h720|-t|-f2" $'5\r\n0\r\n2\r\n7\r\nMy Quorbel Server\r\n\r\n'
+    expect_eq "the game's folder" "$(realpath "$game")" "$(cat "$work/game-folder")"
+    expect_eq "the game's PWD" "$(realpath "$game")" "$(cat "$work/game-pwd")"
+    expect_eq "files where it was started" "" "$(ls -A "$work/elsewhere")"
+}
+
+# A game folder that is missing ends the launcher with 2 and a message that names it: on the
+# terminal it was started from; from the desktop (no terminal) in an error box as well; without a
+# display on standard error alone. No launcher window shows and nothing is written.
+case_missing_folder() {
+    local missing="$work/No Such Games/Quorbel" status=0 said
+    local expected="Quorbel: Cannot open the game folder \"$missing\": No such file or directory"
+    cd "$work"
+    said=$(timeout "$LIMIT" script -qec "$(printf '%q ' "$launcher" "$missing")" /dev/null) ||
+        status=$?
+    expect_eq "exit code from a terminal" 2 "$status"
+    expect_eq "message on the terminal" "$expected" "$(tr -d '\r' <<<"$said")"
+
+    status=0
+    said=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$launcher" "$missing" 2>&1 \
+        >/dev/null) || status=$?
+    expect_eq "exit code without a display" 2 "$status"
+    expect_eq "message without a display" "$expected" "$said"
+
+    start_launcher_with "$missing"
+    answer_box
+    wait_exit
+    expect_eq "exit code from the desktop" 2 "$exit_code"
+    expect_eq "message from the desktop" "$expected" "$(cat "$work/stderr")"
+    expect_eq "files written" "" "$(find "$work" -name launcher.ini)"
+}
+
+# --help and --version answer on standard output with 0 where no display is named and Qt could
+# start on none.
+case_help_and_version_without_display() {
+    local status=0 out version
+    version=$(sed -n 's/^project(QuorbelLauncher VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+    for option in --help --version; do
+        status=0
+        out=$(cd "$game" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
+            "$launcher" "$option" 2>"$work/stderr") || status=$?
+        expect_eq "exit code of $option" 0 "$status"
+        expect_eq "standard error of $option" "" "$(cat "$work/stderr")"
+        if [ "$option" = --help ]; then
+            expect_eq "usage" "Usage: quorbel-launcher [GAME-FOLDER]" "$(head -n1 <<<"$out")"
+            grep -q -- '--version' <<<"$out" || fail "the usage does not name --version: $out"
+        else
+            expect_eq "version" "quorbel-launcher $version" "$out"
+        fi
+    done
+    [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written"
+}
+
+# An unknown option ends the launcher with 2 and the usage on standard error, and shows no window.
+case_unknown_option() {
+    start_launcher_with --bogus "$game"
+    wait_exit
+    expect_eq "exit code" 2 "$exit_code"
+    expect_eq "first line" "Quorbel: unknown option --bogus" "$(head -n1 "$work/stderr")"
+    expect_eq "usage" "Usage: quorbel-launcher [GAME-FOLDER]" "$(sed -n 2p "$work/stderr")"
+    expect_eq "standard output" "" "$(cat "$work/stdout")"
+    [ ! -e "$game/launcher.ini" ] || fail "launcher.ini was written"
+}
+
 cases() { declare -F | sed -n 's/^declare -f case_//p'; }
 
 if [ "${1:-}" = --unlisted ]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder (DESTDIR) under a prefix of its own and checks the
-# installed tree: the program, a valid desktop entry that starts it by its installed path in the
-# game's folder, the AppStream metainfo and the icon in the icon theme in every size.
+# installed tree: the program, a valid desktop entry that starts it by its installed path with the
+# game's folder as its argument, the AppStream metainfo and the icon in the icon theme in every size.
 #   InstalledTreeTest.sh LAUNCHER BUILD_DIR
 set -euo pipefail
 build=$2
@@ -24,9 +24,12 @@ check "desktop entry installed under the application id" test -f "$entry"
 check "desktop entry valid" desktop-file-validate "$entry"
 
 value() { sed -n "s/^$1=//p" "$entry"; }
-check "Exec is the installed program" test "$(value Exec)" = "$prefix/bin/quorbel-launcher"
+game_dir=$(sed -n 's/^QUORBEL_GAME_DIR:PATH=//p' "$build/CMakeCache.txt")
+check "Exec starts the installed program in the game's folder, its argument" \
+    test "$(value Exec)" = "$prefix/bin/quorbel-launcher $game_dir"
 check "the installed program is executable" test -x "$stage$prefix/bin/quorbel-launcher"
-check "Path is the game's folder" test -n "$(value Path)"
+# Path= would only make a missing game folder a menu entry that silently does nothing.
+check "no Path: the launcher enters the folder itself" test -z "$(grep '^Path=' "$entry")"
 check "Icon is the application id" test "$(value Icon)" = org.quorbel.Launcher
 check "Name is the game's" test "$(value Name)" = Quorbel
 
