@@ -1,15 +1,5 @@
 #include "win32/WindowFont.h"
 
-#include <cmath>
-
-int Scale::operator()(int pixels) const {
-    if (textHeight_ == kDesignTextHeight) {
-        return pixels;
-    }
-    return static_cast<int>(
-        std::lround(static_cast<double>(pixels) * textHeight_ / kDesignTextHeight));
-}
-
 HFONT CreateWindowFont(int dotsPerInch) {
     return CreateFontA(-MulDiv(11, dotsPerInch, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
