@@ -6,16 +6,6 @@ HFONT CreateWindowFont(int dotsPerInch) {
                        DEFAULT_PITCH | FF_SWISS, "Tahoma");
 }
 
-int TextHeight(HFONT font) {
-    HDC screen = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(screen, font);
-    SIZE size{};
-    GetTextExtentPoint32A(screen, "0", 1, &size);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    return size.cy;
-}
-
 int ScreenDotsPerInch() {
     HDC screen = GetDC(nullptr);
     const int dots = GetDeviceCaps(screen, LOGPIXELSY);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The window font, Tahoma at 8 points, and the text height that the screen density rule
+// The window font, Tahoma at 8 points, and the screen's density, from which the density rule
 // (win32/controls/Scale.h) follows.
 
 #include <windows.h>
@@ -8,9 +8,6 @@
 // Tahoma with a character height of 11 pixels at 96 dots per inch, scaled by `dotsPerInch` / 96,
 // in the system's default character set, neither bold, italic nor underlined.
 HFONT CreateWindowFont(int dotsPerInch);
-
-// The height of "0" in the font: the text height that the density rule compares with 13.
-int TextHeight(HFONT font);
 
 // The density of the primary screen in dots per inch.
 int ScreenDotsPerInch();
