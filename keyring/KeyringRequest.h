@@ -34,7 +34,8 @@ private:
 // One request to the desktop's keyring through the Secret Service on the session bus: the calls
 // of one fetch or one store, each waiting for its answer until the request's deadline, and the
 // keyring's own prompts, waited for while they show. Secrets travel encrypted when the keyring
-// offers it, as they are otherwise. Every failure throws KeyringError.
+// offers encryption, and as they are (within the user's own bus) when it does not. Every failure
+// throws KeyringError.
 //
 // Each wait, for an answer or for the end of a prompt, keeps the program's windows painting but
 // holds back the player's input (see WaitUntil). A keyring that leaves the bus while its prompt

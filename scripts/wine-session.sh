@@ -11,6 +11,10 @@
 # scripts/private-session.sh and scripts/with-xvfb.sh (without a display, windowless programs
 # still run).
 #
+# With QUORBEL_WINE_PREFIX_CACHE naming a folder (scripts/test.sh sets it for its run), the first
+# session keeps a copy of its prefix there, as it is right after the set-up, and every later
+# session starts from a copy of that instead of making its own (`wineboot -i` takes about 20 s).
+#
 #   scripts/wine-session.sh COMMAND [ARGUMENT...]
 set -euo pipefail
 
@@ -48,18 +52,26 @@ step() {
     fi
 }
 
-mkdir "$WINEPREFIX"
-step 30 wineserver -p
-step 180 wineboot -i
+make_prefix() {
+    mkdir "$WINEPREFIX"
+    step 30 wineserver -p
+    step 180 wineboot -i
+    # The user's folders (Documents, Desktop, ...) come as links to $HOME; plain folders instead,
+    # so that the prefix holds nothing outside itself and a copy of it serves any session.
+    local link
+    find "$WINEPREFIX/drive_c/users" -type l -print0 | while IFS= read -r -d '' link; do
+        rm "$link"
+        mkdir "$link"
+    done
 
-fonts=$WINEPREFIX/drive_c/windows/Fonts
-mkdir -p "$fonts"
-cp /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || {
-    echo "wine session: Wine's fonts are missing (the package fonts-wine)" >&2
-    exit 1
-}
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || {
+        echo "wine session: Wine's fonts are missing (the package fonts-wine)" >&2
+        exit 1
+    }
 
-cat >"$session/settings.reg" <<'REG'
+    cat >"$session/settings.reg" <<'REG'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
@@ -69,7 +81,30 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
 REG
-step 60 wine regedit /S "$session/settings.reg"
+    step 60 wine regedit /S "$session/settings.reg"
+}
+
+cache=${QUORBEL_WINE_PREFIX_CACHE:-}
+if [ -z "$cache" ]; then
+    make_prefix
+else
+    # One session at a time makes or copies the kept prefix.
+    mkdir -p "$cache"
+    exec 9>"$cache/lock"
+    flock 9
+    if [ -f "$cache/ready" ]; then
+        cp -a "$cache/prefix" "$WINEPREFIX"
+    else
+        make_prefix
+        # The wineserver writes the registry down when it ends.
+        stop_wine
+        rm -rf "$cache/prefix"
+        cp -a "$WINEPREFIX" "$cache/prefix"
+        touch "$cache/ready"
+    fi
+    exec 9>&-
+    step 30 wineserver -p
+fi
 # Wine's own background programs start with the first program; let them settle before the command.
 step 60 wine cmd /c exit 0
 

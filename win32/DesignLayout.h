@@ -3,7 +3,7 @@
 // The window's controls at 96 dots per inch, kept so that a screen of another density lays them
 // out again from these design values (WM_DPICHANGED), never from sizes already scaled.
 
-#include "win32/WindowFont.h"
+#include "win32/controls/Scale.h"
 
 #include <windows.h>
 

@@ -10,6 +10,7 @@
 #include "win32/WindowFont.h"
 #include "win32/controls/Image.h"
 #include "win32/controls/RadioGroup.h"
+#include "win32/controls/Scale.h"
 #include "win32/controls/TabSet.h"
 
 #include <windows.h>

@@ -1,29 +1,9 @@
 #include "win32/WindowFont.h"
 
-#include <cmath>
-
-int Scale::operator()(int pixels) const {
-    if (textHeight_ == kDesignTextHeight) {
-        return pixels;
-    }
-    return static_cast<int>(
-        std::lround(static_cast<double>(pixels) * textHeight_ / kDesignTextHeight));
-}
-
 HFONT CreateWindowFont(int dotsPerInch) {
     return CreateFontA(-MulDiv(11, dotsPerInch, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, "Tahoma");
-}
-
-int TextHeight(HFONT font) {
-    HDC screen = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(screen, font);
-    SIZE size{};
-    GetTextExtentPoint32A(screen, "0", 1, &size);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    return size.cy;
 }
 
 int ScreenDotsPerInch() {

@@ -5,10 +5,14 @@
 
 #include <utility>
 
-// Runs one event handler's body so that no error ever leaves it (Qt does not support exceptions
-// thrown through its event loop): an escaping error is shown in the error display.
+// Runs one event handler so that no error ever leaves it (Qt does not support exceptions thrown
+// through its event loop): an escaping error is shown in the error display. The handlers
+// themselves know nothing of it; the window's connections guard each call:
 //
-//     void TForm1::Button2Click() { Guarded([&] { ... }); }
+//     connect(Button2, &QPushButton::clicked, this,
+//             [this] { Handle([this] { Button2Click(); }); });
+//
+// where TForm1::Handle runs Guarded(body) unless the window has ended.
 //
 // Returns true when the body ran to its end, false when an error was shown.
 template <typename Body> bool Guarded(Body&& body) noexcept {

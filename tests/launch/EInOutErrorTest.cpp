@@ -1,75 +1,80 @@
 #include "launch/EInOutError.h"
+#include "launch/ErrorBoxText.h"
+#include "launch/Exception.h"
+
+#ifdef _WIN32
+#include "launch/windows/SystemFileError.h"
+#else
 #include "launch/posix/SystemFileError.h"
 
 #include <cerrno>
+#endif
+
 #include <gtest/gtest.h>
 
+// What a player reads when a call on the settings file fails: the system's error number, turned
+// into the launcher's error, caught as any error is and shown in the error box.
 namespace {
-struct ErrorCase {
+struct SystemErrorCase {
     const char* name;
-    int given;
-    int errorCode;
-    const char* message;
+    int systemError;
+    const char* boxText;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* out) {
+void PrintTo(const SystemErrorCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::string CaseName(const testing::TestParamInfo<ErrorCase>& info) {
+std::string CaseName(const testing::TestParamInfo<SystemErrorCase>& info) {
     return info.param.name;
 }
 
-class ErrorNumberTest : public testing::TestWithParam<ErrorCase> {};
-
-TEST_P(ErrorNumberTest, CarriesTheMessageOfItsNumber) {
-    const EInOutError error(GetParam().given);
-    EXPECT_EQ(error.errorCode(), GetParam().errorCode);
-    EXPECT_EQ(error.message(), GetParam().message);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ErrorNumberTest,
-                         testing::Values(ErrorCase{"FileNotFound", 2, 2, "File not found"},
-                                         ErrorCase{"InvalidFilename", 3, 3, "Invalid filename"},
-                                         ErrorCase{"TooManyOpenFiles", 4, 4, "Too many open files"},
-                                         ErrorCase{"FileAccessDenied", 5, 5, "File access denied"},
-                                         ErrorCase{"InvalidNumericInput", 106, 106,
-                                                   "Invalid numeric input"},
-                                         ErrorCase{"SharingViolation", 32, 32, "I/O error 32"},
-                                         ErrorCase{"DiskFullOnWindows", 112, 112, "I/O error 112"}),
-                         CaseName);
-
-class SystemErrorTest : public testing::TestWithParam<ErrorCase> {};
-
-TEST_P(SystemErrorTest, BecomesTheLaunchersErrorNumber) {
-    const EInOutError error = SystemFileError(GetParam().given);
-    EXPECT_EQ(error.errorCode(), GetParam().errorCode);
-    EXPECT_EQ(error.message(), GetParam().message);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Linux, SystemErrorTest,
-    testing::Values(ErrorCase{"MissingFile", ENOENT, 2, "File not found"},
-                    ErrorCase{"MissingFolder", ENOTDIR, 2, "File not found"},
-                    ErrorCase{"NameTooLong", ENAMETOOLONG, 3, "Invalid filename"},
-                    ErrorCase{"ProcessOutOfFiles", EMFILE, 4, "Too many open files"},
-                    ErrorCase{"SystemOutOfFiles", ENFILE, 4, "Too many open files"},
-                    ErrorCase{"PermissionRefused", EACCES, 5, "File access denied"},
-                    ErrorCase{"OperationNotPermitted", EPERM, 5, "File access denied"},
-                    ErrorCase{"ReadOnlyFileSystem", EROFS, 5, "File access denied"},
-                    ErrorCase{"Directory", EISDIR, 5, "File access denied"},
-                    ErrorCase{"DiskFull", ENOSPC, 28, "I/O error 28"},
-                    ErrorCase{"FileTooLarge", EFBIG, 27, "I/O error 27"},
-                    // Linux's own 5 is not the table's 5: it keeps the plain message.
-                    ErrorCase{"InputOutputError", EIO, 5, "I/O error 5"},
-                    ErrorCase{"TooManySymbolicLinks", ELOOP, 40, "I/O error 40"}),
-    CaseName);
-
-TEST(EInOutErrorTest, IsAnException) {
+std::string ShownText(int systemError) {
     try {
-        throw EInOutError(5);
+        throw SystemFileError(systemError);
     } catch (const Exception& error) {
-        EXPECT_EQ(error.message(), "File access denied");
+        return ErrorBoxText(error.message());
     }
 }
+
+class SystemErrorTest : public testing::TestWithParam<SystemErrorCase> {};
+
+TEST_P(SystemErrorTest, ShowsTheLaunchersText) {
+    EXPECT_EQ(ShownText(GetParam().systemError), GetParam().boxText);
+}
+
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SystemErrorTest,
+    testing::Values(SystemErrorCase{"MissingFile", ERROR_FILE_NOT_FOUND, "File not found."},
+                    SystemErrorCase{"MissingFolder", ERROR_PATH_NOT_FOUND, "Invalid filename."},
+                    SystemErrorCase{"OutOfFiles", ERROR_TOO_MANY_OPEN_FILES,
+                                    "Too many open files."},
+                    SystemErrorCase{"AccessDenied", ERROR_ACCESS_DENIED, "File access denied."},
+                    SystemErrorCase{"OpenElsewhere", ERROR_SHARING_VIOLATION, "I/O error 32."},
+                    SystemErrorCase{"LockedElsewhere", ERROR_LOCK_VIOLATION, "I/O error 33."},
+                    SystemErrorCase{"DiskFull", ERROR_DISK_FULL, "I/O error 112."},
+                    // Windows' 106 is no bad number in the file.
+                    SystemErrorCase{"SemaphoreLimit", ERROR_SEM_USER_LIMIT, "I/O error 106."}),
+    CaseName);
+#else
+INSTANTIATE_TEST_SUITE_P(
+    Linux, SystemErrorTest,
+    testing::Values(SystemErrorCase{"MissingFile", ENOENT, "File not found."},
+                    SystemErrorCase{"MissingFolder", ENOTDIR, "File not found."},
+                    SystemErrorCase{"NameTooLong", ENAMETOOLONG, "Invalid filename."},
+                    SystemErrorCase{"ProcessOutOfFiles", EMFILE, "Too many open files."},
+                    SystemErrorCase{"SystemOutOfFiles", ENFILE, "Too many open files."},
+                    SystemErrorCase{"PermissionRefused", EACCES, "File access denied."},
+                    SystemErrorCase{"OperationNotPermitted", EPERM, "File access denied."},
+                    SystemErrorCase{"ReadOnlyFileSystem", EROFS, "File access denied."},
+                    SystemErrorCase{"Directory", EISDIR, "File access denied."},
+                    SystemErrorCase{"DiskFull", ENOSPC, "I/O error 28."},
+                    SystemErrorCase{"FileTooLarge", EFBIG, "I/O error 27."},
+                    // Linux's own 5 is not the launcher's 5, nor its 106 a bad number in the file.
+                    SystemErrorCase{"InputOutputError", EIO, "I/O error 5."},
+                    SystemErrorCase{"AlreadyConnected", EISCONN, "I/O error 106."},
+                    SystemErrorCase{"TooManySymbolicLinks", ELOOP, "I/O error 40."}),
+    CaseName);
+#endif
 } // namespace

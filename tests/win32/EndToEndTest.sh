@@ -125,13 +125,9 @@ visible_main_windows() {
     done
 }
 
-# Clicks at x y in the main window. A move with --sync waits until the pointer has moved, which
-# it never does when it is there already (a second click on the same button): it would wait out
-# xdotool's own limit of many seconds. So the pointer first steps beside the place.
-click() {
-    xdotool mousemove --window "$main" $(($1 + 1)) "$2" \
-        mousemove --sync --window "$main" "$1" "$2" click 1
-}
+# The X server takes the move and the click in order, so the click lands where the pointer went;
+# no --sync, which waits for seconds when the pointer is there already.
+click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 
 # Selects the whole text of the edit field at x y (a classic edit field has no Ctrl+A).
 select_field() {

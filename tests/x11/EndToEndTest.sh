@@ -235,8 +235,8 @@ answer_box() {
     xdo key Return
 }
 
-# The X server takes the move and the click in order, so the click lands where the pointer went.
-# (mousemove --sync would stall for seconds when the pointer is already there.)
+# The X server takes the move and the click in order, so the click lands where the pointer went;
+# no --sync, which waits for seconds when the pointer is there already.
 click() {
     xdo mousemove --window "$main" "$1" "$2" click 1
 }

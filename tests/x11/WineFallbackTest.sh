@@ -73,7 +73,9 @@ find_window() {
     fail "no $kind window appeared"
 }
 
-click() { xdotool mousemove --sync --window "$main" "$1" "$2" click 1; }
+# The X server takes the move and the click in order, so the click lands where the pointer went;
+# no --sync, which waits for seconds when the pointer is there already.
+click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 focus() { xdotool windowfocus --sync "$1"; }
 
 wait_exit() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32/WindowFont.h"
+#include "win32/controls/Scale.h"
 
 #include <windows.h>
 
