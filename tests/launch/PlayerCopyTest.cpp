@@ -273,7 +273,9 @@ TEST_F(PlayerRunTest, ExistingCopyTakesTheSaveOverAWritableFile) {
     ASSERT_EQ(::chown((game / "launcher.ini").c_str(), player.uid, player.gid), 0);
     fs::create_directories(copy.parent_path());
     WriteBytes(copy, kShipped);
-    ASSERT_EQ(::chown(copy.c_str(), player.uid, player.gid), 0);
+    for (fs::path made = copy; made != config; made = made.parent_path()) {
+        ASSERT_EQ(::chown(made.c_str(), player.uid, player.gid), 0);
+    }
     EXPECT_EQ(Save(), 0);
     EXPECT_EQ(ReadBytes(copy), kNewFile);
     EXPECT_EQ(ReadBytes(game / "launcher.ini"), kShipped);
@@ -298,6 +300,36 @@ TEST_F(PlayerRunTest, CopyThatCannotBeWrittenGivesItsError) {
     EXPECT_EQ(Save(), 5);
     EXPECT_TRUE(EntryNames(game).empty());
     EXPECT_TRUE(EntryNames(config).empty());
+}
+
+// Folders on the copy's path that someone else made or may replace (here root's, open to all) are
+// not the player's: what was planted there is neither read nor followed by a save, which fails
+// with the game folder's own error.
+TEST_F(PlayerRunTest, CopyInFoldersOfSomeoneElseIsNotUsed) {
+    const fs::path home = folder / "home";
+    fs::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), player.uid, player.gid), 0);
+    const fs::path notes = home / "notes.txt";
+    WriteBytes(notes, kShipped);
+    ASSERT_EQ(::chown(notes.c_str(), player.uid, player.gid), 0);
+    for (const bool configOfOthers : {false, true}) {
+        SCOPED_TRACE(configOfOthers ? "the config folder is someone else's"
+                                    : "the copy's folders are someone else's");
+        fs::remove_all(config / "quorbel-launcher");
+        ASSERT_EQ(::chown(config.c_str(), configOfOthers ? 0 : player.uid, 0), 0);
+        fs::permissions(config, configOfOthers ? fs::perms::all : fs::perms::owner_all);
+        fs::create_directories(copy.parent_path());
+        for (fs::path made = copy.parent_path(); made != config; made = made.parent_path()) {
+            fs::permissions(made, fs::perms::all);
+            ASSERT_EQ(::chown(made.c_str(), configOfOthers ? player.uid : 0, 0), 0);
+        }
+        fs::create_symlink(notes, copy);
+        EXPECT_EQ(NameAPlayerLoads(), "(defaults)");
+        EXPECT_EQ(Save(), 5);
+        EXPECT_EQ(ReadBytes(notes), kShipped);
+        EXPECT_TRUE(fs::is_symlink(copy));
+        EXPECT_EQ(EntryNames(copy.parent_path()), std::set<std::string>{"launcher.ini"});
+    }
 }
 
 // A sticky shared folder where launcher.ini is writable by all but the rename over root's file is
