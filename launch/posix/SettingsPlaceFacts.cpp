@@ -1,6 +1,6 @@
 // The player's copy on Linux: $XDG_CONFIG_HOME/quorbel-launcher/<the game folder's real path>/,
 // with ~/.config when XDG_CONFIG_HOME is unset or not absolute, in folders of the player's own:
-// folders there that belong to someone else are not used.
+// folders there that belong to someone else, or that anyone may write, are not used.
 
 #include "launch/SettingsPlace.h"
 
@@ -63,7 +63,8 @@ bool FolderOfOthers(const std::string& name) {
 }
 
 // True unless a folder of `copyPath`, from `config` down to the one that holds the copy, belongs
-// to someone else, who could have put anything there, or could put it there later. Folders that
+// to someone else or may be written by anyone: others could have put anything there, or could
+// put it there later. Folders that
 // are not there yet, or that cannot be looked at, are for the save to make or to fail on.
 bool FoldersOfPlayer(const std::string& config, const std::string& copyPath) {
     for (std::size_t end = config.size(); end != std::string::npos;
@@ -72,7 +73,7 @@ bool FoldersOfPlayer(const std::string& config, const std::string& copyPath) {
         if (::stat(copyPath.substr(0, end).c_str(), &status) < 0) {
             return true;
         }
-        if (status.st_uid != ::geteuid()) {
+        if (status.st_uid != ::geteuid() || (status.st_mode & S_IWOTH) != 0) {
             return false;
         }
     }
