@@ -16,7 +16,7 @@ public:
     virtual ~SettingsPlaceFacts() = default;
 
     // The path of the player's copy of the game folder's file `fileName`; empty when there is no
-    // place for it (no home folder, a game folder that is gone).
+    // place for it (no home folder, a game folder that is gone, folders of someone else's).
     virtual std::string PlayerCopyPath(const std::string& fileName) const = 0;
 
     // True when anything has that name, also what cannot be read (a folder, a device); false

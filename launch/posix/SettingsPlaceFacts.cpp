@@ -1,5 +1,6 @@
 // The player's copy on Linux: $XDG_CONFIG_HOME/quorbel-launcher/<the game folder's real path>/,
-// with ~/.config when XDG_CONFIG_HOME is unset or not absolute, in folders of the player's own.
+// with ~/.config when XDG_CONFIG_HOME is unset or not absolute, in folders of the player's own:
+// folders there that belong to someone else, or that anyone may write, are not used.
 
 #include "launch/SettingsPlace.h"
 
@@ -61,8 +62,27 @@ bool FolderOfOthers(const std::string& name) {
     return ::stat(folder.c_str(), &status) < 0 || status.st_uid != ::geteuid();
 }
 
+// True unless a folder of `copyPath`, from `config` down to the one that holds the copy, belongs
+// to someone else or may be written by anyone: others could have put anything there, or could
+// put it there later. Folders that
+// are not there yet, or that cannot be looked at, are for the save to make or to fail on.
+bool FoldersOfPlayer(const std::string& config, const std::string& copyPath) {
+    for (std::size_t end = config.size(); end != std::string::npos;
+         end = copyPath.find('/', end + 1)) {
+        struct stat status {};
+        if (::stat(copyPath.substr(0, end).c_str(), &status) < 0) {
+            return true;
+        }
+        if (status.st_uid != ::geteuid() || (status.st_mode & S_IWOTH) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class PosixFacts : public SettingsPlaceFacts {
 public:
+    // Empty as well when the copy's folders are not the player's own.
     std::string PlayerCopyPath(const std::string& fileName) const override {
         const std::string config = ConfigFolder();
         std::string game = CurrentFolder();
@@ -72,7 +92,8 @@ public:
         if (game == "/") {
             game.clear();
         }
-        return config + "/quorbel-launcher" + game + "/" + fileName;
+        const std::string copy = config + "/quorbel-launcher" + game + "/" + fileName;
+        return FoldersOfPlayer(config, copy) ? copy : std::string();
     }
 
     bool Exists(const std::string& path) const override {
@@ -106,6 +127,11 @@ public:
             if (::mkdir(folder.c_str(), 0700) < 0 && errno != EEXIST) {
                 throw SystemFileError(errno);
             }
+        }
+        // Someone else may have made a missing folder since the path was taken.
+        const std::string config = ConfigFolder();
+        if (copyPath.compare(0, config.size(), config) != 0 || !FoldersOfPlayer(config, copyPath)) {
+            throw EInOutError(EInOutError::kAccessDenied);
         }
     }
 };

@@ -273,7 +273,9 @@ TEST_F(PlayerRunTest, ExistingCopyTakesTheSaveOverAWritableFile) {
     ASSERT_EQ(::chown((game / "launcher.ini").c_str(), player.uid, player.gid), 0);
     fs::create_directories(copy.parent_path());
     WriteBytes(copy, kShipped);
-    ASSERT_EQ(::chown(copy.c_str(), player.uid, player.gid), 0);
+    for (fs::path made = copy; made != config; made = made.parent_path()) {
+        ASSERT_EQ(::chown(made.c_str(), player.uid, player.gid), 0);
+    }
     EXPECT_EQ(Save(), 0);
     EXPECT_EQ(ReadBytes(copy), kNewFile);
     EXPECT_EQ(ReadBytes(game / "launcher.ini"), kShipped);
@@ -298,6 +300,46 @@ TEST_F(PlayerRunTest, CopyThatCannotBeWrittenGivesItsError) {
     EXPECT_EQ(Save(), 5);
     EXPECT_TRUE(EntryNames(game).empty());
     EXPECT_TRUE(EntryNames(config).empty());
+}
+
+// Folders on the copy's path that someone else made or may write (here root stands for them) are
+// not the player's: what was planted there is neither read nor followed by a save, which fails
+// with the game folder's own error.
+struct PlantedCase {
+    const char* name;
+    bool configOfOthers;  // the config folder is root's and open to all
+    bool foldersOfOthers; // the folders below it are root's
+    fs::perms folders;    // the permissions of the folders below it
+};
+
+TEST_F(PlayerRunTest, CopyInFoldersThatOthersMayWriteIsNotUsed) {
+    const fs::path home = folder / "home";
+    fs::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), player.uid, player.gid), 0);
+    const fs::path notes = home / "notes.txt";
+    WriteBytes(notes, kShipped);
+    ASSERT_EQ(::chown(notes.c_str(), player.uid, player.gid), 0);
+    for (const PlantedCase& c : {
+             PlantedCase{"ConfigFolderOfOthers", true, false, fs::perms::owner_all},
+             PlantedCase{"CopyFoldersOfOthers", false, true, fs::perms::all},
+             PlantedCase{"PlayersCopyFoldersOpenToAll", false, false, fs::perms::all},
+         }) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(config / "quorbel-launcher");
+        ASSERT_EQ(::chown(config.c_str(), c.configOfOthers ? 0 : player.uid, 0), 0);
+        fs::permissions(config, c.configOfOthers ? fs::perms::all : fs::perms::owner_all);
+        fs::create_directories(copy.parent_path());
+        for (fs::path made = copy.parent_path(); made != config; made = made.parent_path()) {
+            fs::permissions(made, c.folders);
+            ASSERT_EQ(::chown(made.c_str(), c.foldersOfOthers ? 0 : player.uid, 0), 0);
+        }
+        fs::create_symlink(notes, copy);
+        EXPECT_EQ(NameAPlayerLoads(), "(defaults)");
+        EXPECT_EQ(Save(), 5);
+        EXPECT_EQ(ReadBytes(notes), kShipped);
+        EXPECT_TRUE(fs::is_symlink(copy));
+        EXPECT_EQ(EntryNames(copy.parent_path()), std::set<std::string>{"launcher.ini"});
+    }
 }
 
 // A sticky shared folder where launcher.ini is writable by all but the rename over root's file is
