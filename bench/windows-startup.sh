@@ -32,9 +32,12 @@ trap 'rm -rf "$work"' EXIT
 # A game folder as a player has it: the launcher beside bin/, the six lines of a typical run.
 game=$work/game
 mkdir -p "$game/bin"
-cp "$launcher" "$game/quorbel-launcher.exe"
-cp "$baseline" "$game/minimal-window.exe"
-cp "$same" "$game/same-controls.exe"
+# Each program stripped, as the zip carries the launcher: the build keeps its debugging sections,
+# which Wine would map with the program.
+strip=$(command -v x86_64-w64-mingw32-strip)
+"$strip" -o "$game/quorbel-launcher.exe" "$launcher"
+"$strip" -o "$game/minimal-window.exe" "$baseline"
+"$strip" -o "$game/same-controls.exe" "$same"
 printf '5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n' >"$game/launcher.ini"
 
 measure() { /usr/bin/python3 "$top/bench/windows/first-paint.py" "$game" "$1"; }
