@@ -70,8 +70,8 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setDuplicatesEnabled(true);
     setMaxVisibleItems(kDropDownRows);
     setFocusPolicy(Qt::StrongFocus);
-    setItemDelegate(new RowDelegate(this, this));
-    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The dropped list is made when it first drops down (PrepareList): nothing before then needs
+    // its pop-up window.
     // Leaving the field keeps the selected row as it is, even when the text matches another.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
 }
@@ -84,13 +84,22 @@ void TComboBox::setItemHeight(int height) {
     if (height == itemHeight_)
         return;
     itemHeight_ = height;
-    if (view()->isVisible())
+    if (listPrepared_ && view()->isVisible())
         view()->doItemsLayout();
     else
         rowsOutOfDate_ = true;
 }
 
+void TComboBox::PrepareList() {
+    if (std::exchange(listPrepared_, true))
+        return;
+    setItemDelegate(new RowDelegate(this, this));
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    rowsOutOfDate_ = true; // laid out, if at all, without the rows' height
+}
+
 void TComboBox::showPopup() {
+    PrepareList();
     if (std::exchange(rowsOutOfDate_, false))
         view()->doItemsLayout();
     QComboBox::showPopup();
@@ -100,8 +109,9 @@ void TComboBox::setColour(const QColor& colour) {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, colour);
     colours.setColor(QPalette::Text, Qt::black);
+    // The dropped list's pop-up window takes the combo box's colours over (Qt gives it window
+    // propagation), also when it is made later.
     setPalette(colours);
-    view()->setPalette(colours);
 }
 
 void TComboBox::TextTyped() {

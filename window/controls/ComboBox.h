@@ -35,6 +35,10 @@ private:
     void TextTyped();  // the player typed text at the cursor
     void TextEdited(); // the player changed the text in some other way
 
+    // Gives the dropped list its rows' height and scroll bar, once, before it first shows.
+    void PrepareList();
+
     int itemHeight_ = 13;
+    bool listPrepared_ = false;
     bool rowsOutOfDate_ = false; // laid out for another height while the list was hidden
 };
