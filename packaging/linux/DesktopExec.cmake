@@ -1,5 +1,5 @@
 # desktop_exec_argument(OUT VALUE): VALUE as one argument of a desktop entry's Exec key. An
-# argument with a character that the Desktop Entry Specification reserves is quoted: enclosed in
+# argument with a character that the desktop entry format reserves in Exec is quoted: enclosed in
 # double quotes, with ", `, $ and \ escaped by a backslash, and that backslash (and a backslash of
 # the value) doubled once more for the string escapes that readers undo first. A % is written %%,
 # so that no field code comes from the value; a line break, tab or carriage return as its escape.

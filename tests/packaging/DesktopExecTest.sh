@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The desktop entry's Exec key as packaging/linux/DesktopExec.cmake writes it, for game folders and
-# program paths with every character that the Desktop Entry Specification reserves: the entry
+# program paths with every character that the desktop entry format reserves in Exec: the entry
 # validates, and GLib's launcher (gio launch, as desktops start menu entries) passes the program
 # exactly the folder, as one argument.
 #   DesktopExecTest.sh SOURCE_DIR
