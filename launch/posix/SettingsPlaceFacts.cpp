@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,14 +44,8 @@ std::string ConfigFolder() {
 
 // The current directory's real path ("" when it is gone), as the system keeps it.
 std::string CurrentFolder() {
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return {};
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
 }
 
 // The owner of the folder that holds `name`.
@@ -64,8 +59,8 @@ bool FolderOfOthers(const std::string& name) {
 
 // True unless a folder of `copyPath`, from `config` down to the one that holds the copy, belongs
 // to someone else or may be written by anyone: others could have put anything there, or could
-// put it there later. Folders that
-// are not there yet, or that cannot be looked at, are for the save to make or to fail on.
+// put it there later. Folders that are not there yet, or that cannot be looked at, are for the
+// save to make or to fail on.
 bool FoldersOfPlayer(const std::string& config, const std::string& copyPath) {
     for (std::size_t end = config.size(); end != std::string::npos;
          end = copyPath.find('/', end + 1)) {
