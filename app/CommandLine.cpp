@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/EnvironmentVariable.h"
 #include "launch/LauncherArguments.h"
 #include "window/ErrorDisplay.h"
 #include "window/controls/SystemColours.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -16,11 +18,6 @@
 
 namespace {
 constexpr int kWrongCommandLine = 2;
-
-bool IsSet(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
 
 // While the box is tried the reason has been told already: Qt's own messages are left out, and a
 // display that cannot be reached after all ends the program at once with the same exit code.
@@ -63,15 +60,13 @@ int Answer(const std::string& text) {
 
 // What a shell started in the folder would pass on: its absolute name.
 void SetPwd() {
-    std::vector<char> name(256);
-    while (::getcwd(name.data(), name.size()) == nullptr) {
-        if (errno != ERANGE) {
-            ::unsetenv("PWD");
-            return;
-        }
-        name.resize(name.size() * 2);
+    std::error_code error;
+    const std::string name = std::filesystem::current_path(error).string();
+    if (name.empty()) {
+        ::unsetenv("PWD");
+    } else {
+        ::setenv("PWD", name.c_str(), 1);
     }
-    ::setenv("PWD", name.data(), 1);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "app/FatalMessageExit.h"
 
+#include "app/EnvironmentVariable.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
@@ -28,11 +30,6 @@ std::string Shown(const char* value) {
         }
     }
     return shown + "\"";
-}
-
-bool IsSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
 }
 
 // The display platforms that the launcher may run on, as QT_QPA_PLATFORM asks for them: X11,
