@@ -174,9 +174,10 @@ SecretTransfer::SecretTransfer() {
     publicKey_ = std::move(pair.publicKey);
 }
 
-SecretTransfer::SecretTransfer(const QByteArray& exponent) : privateKey_(exponent) {
-    InitialiseGcrypt();
-    publicKey_ = Number::Power(Number(2), Number::FromBytes(privateKey_), Number::Prime()).Bytes();
+SecretTransfer::SecretTransfer(const QByteArray& exponent) {
+    KeyPair pair = MakeKeyPair(exponent);
+    privateKey_ = std::move(pair.privateKey);
+    publicKey_ = std::move(pair.publicKey);
 }
 
 SecretTransfer::~SecretTransfer() {
