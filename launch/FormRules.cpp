@@ -11,10 +11,12 @@ void FormRules::Create(LaunchSettings& settings) {
     LoadSettings(settings, passwords_, run_);
 }
 
-void FormRules::StartGame(const LaunchSettings& settings) {
-    if (!ended_) {
-        StartProgram(GameCommandLine(settings));
+FormOutcome FormRules::StartGame(const LaunchSettings& settings) {
+    if (ended_) {
+        return FormOutcome::Stay();
     }
+    StartProgram(GameCommandLine(settings));
+    return Close(settings);
 }
 
 void FormRules::StartServer(const LaunchSettings& settings) {
@@ -25,24 +27,25 @@ void FormRules::StartServer(const LaunchSettings& settings) {
     }
 }
 
-std::string FormRules::Close(const LaunchSettings& settings) {
+FormOutcome FormRules::Close(const LaunchSettings& settings) {
     if (ended_) {
-        return {};
+        return FormOutcome::Stay();
     }
     try {
         SaveSettings(settings, passwords_, run_);
     } catch (const PasswordStoreError& error) {
         // launcher.ini is written; only the password store failed.
         ended_ = true;
-        return error.message();
+        return FormOutcome::EndAfter(error.message());
     } catch (const Exception& error) {
         if (!closeFailed_) {
             closeFailed_ = true;
             throw;
         }
         ended_ = true;
-        return ErrorBoxText(error.message()) + " The settings were not saved.";
+        return FormOutcome::EndAfter(ErrorBoxText(error.message()) +
+                                     " The settings were not saved.");
     }
     ended_ = true;
-    return {};
+    return FormOutcome::End();
 }

@@ -4,6 +4,7 @@
 // end of the launcher follows, whatever its toolkit. The front end owns the controls, which hold
 // the settings, and shows the errors; these rules decide what happens.
 
+#include "launch/FormOutcome.h"
 #include "launch/LaunchSettings.h"
 #include "launch/PasswordStore.h"
 #include "launch/SettingsRun.h"
@@ -32,23 +33,24 @@ public:
         show(settings);
     }
 
-    // Button1Click: starts the game. The close operation follows a successful start.
-    void StartGame(const LaunchSettings& settings);
+    // Button1Click: starts the game, then runs the close operation (Close). A failed start
+    // throws, and the window stays.
+    FormOutcome StartGame(const LaunchSettings& settings);
 
     // Button2Click: starts one more server; the window stays. Throws Exception, and starts nothing,
     // when a field's text would move or add the server's switches (see RequireServerSwitches).
     void StartServer(const LaunchSettings& settings);
 
-    // The close operation's save, FormClose. A failed file write throws: the window shows the
-    // error and stays open, and the next close tries again. When that next close fails as well,
-    // the program ends all the same, so that no player is ever trapped: the returned text says
-    // why and that the settings were not saved. Otherwise the program ends; the returned text,
-    // when not empty, is a failure to show before it does (the keyring refused the password
-    // while the file was written).
-    std::string Close(const LaunchSettings& settings);
+    // The close operation: FormClose saves the settings, and the program ends. A failed file
+    // write throws: the window shows the error and stays open, and the next close tries again.
+    // When that next close fails as well, the program ends all the same, so that no player is
+    // ever trapped, after a message that says why and that the settings were not saved. A
+    // password that the keyring refused while the file was written is shown before the end too.
+    FormOutcome Close(const LaunchSettings& settings);
 
     // True once a close operation has succeeded: the program is ending, and StartGame,
-    // StartServer and Close do nothing any more, whatever events are still on their way.
+    // StartServer and Close do nothing any more (the window stays as it is until the program
+    // ends), whatever events are still on their way.
     bool Ended() const { return ended_; }
 
 private:

@@ -17,9 +17,6 @@
 
 #include <vector>
 
-// What happens to a window after its close event.
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
-
 // A borderless pop-up window of 240 by 165 pixels at 96 dots per inch: the background picture, a
 // tab strip with the pages "Game options" and "Server options", and the "Close" button. The
 // controls are public so that the program's entry and its tests can reach them by name.
@@ -57,7 +54,8 @@ public:
     void Button1Click();
     void TabSet1Change(int NewTab, bool& AllowChange);
     void Button3Click();
-    void FormClose(TCloseAction& Action);
+    // The close operation's save: what the window does next.
+    FormOutcome FormClose();
     void FormCreate();
 
     // The settings as the controls hold them, and the controls set from settings.
@@ -67,6 +65,9 @@ public:
     // What every request to close the window runs: FormClose saves the settings, then the quit
     // request is posted. A failed save raises its error and the window stays open.
     void Close();
+    // What the window does after an operation of the form: stays, or ends the program, after
+    // showing the outcome's message where it has one.
+    void Finish(const FormOutcome& outcome);
     // True once a close has succeeded: the program is ending, and no handler acts any more.
     bool Ended() const { return rules_.Ended(); }
 

@@ -212,12 +212,15 @@ void TForm1::ShowSettings(const LaunchSettings& settings) {
 }
 
 void TForm1::Close() {
-    if (rules_.Ended())
-        return; // the program is ending: nothing runs twice
-    TCloseAction action = caHide;
-    FormClose(action);
-    if (action != caNone)
-        QCoreApplication::exit(0);
+    Finish(FormClose());
+}
+
+void TForm1::Finish(const FormOutcome& outcome) {
+    if (outcome.next == FormOutcome::Next::Stay)
+        return;
+    if (outcome.next == FormOutcome::Next::EndAfterMessage)
+        ShowError(outcome.message);
+    QCoreApplication::exit(0);
 }
 
 void TForm1::Button2Click() {
@@ -225,8 +228,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button1Click() {
-    rules_.StartGame(Settings());
-    Close();
+    Finish(rules_.StartGame(Settings()));
 }
 
 void TForm1::TabSet1Change(int /*NewTab*/, bool& /*AllowChange*/) {
@@ -244,12 +246,10 @@ void TForm1::Button3Click() {
     Close();
 }
 
-void TForm1::FormClose(TCloseAction& /*Action*/) {
+FormOutcome TForm1::FormClose() {
     // A failed file write raises, and the window stays; a refused password, or a write that
     // failed again, is shown, and the program ends all the same.
-    const std::string failure = rules_.Close(Settings());
-    if (!failure.empty())
-        ShowError(failure);
+    return rules_.Close(Settings());
 }
 
 void TForm1::FormCreate() {

@@ -18,9 +18,6 @@
 
 #include <QWidget>
 
-// What happens to a window after its close event.
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
-
 // A borderless window of 240 by 165 pixels: the background picture, a tab strip with the pages
 // "Game options" and "Server options", and the "Close" button. The controls are public so that
 // the start-up, the settings and the tests can reach them by name.
@@ -56,7 +53,8 @@ public:
     void Button1Click();
     void TabSet1Change(int NewTab, bool& AllowChange);
     void Button3Click();
-    void FormClose(TCloseAction& Action);
+    // The close operation's save: what the window does next.
+    FormOutcome FormClose();
     void FormCreate();
 
     // The settings as the controls hold them, and the controls set from settings.
@@ -67,6 +65,9 @@ public:
     // program ends. A failed save raises its error and the window stays open; a password that
     // the keyring refused is reported and the program ends all the same, the file being saved.
     void Close();
+    // What the window does after an operation of the form: stays, or ends the program, after
+    // showing the outcome's message where it has one.
+    void Finish(const FormOutcome& outcome);
 
     // The program ends without the close operation (the desktop session has ended): from now on
     // no handler runs, so input still queued saves and starts nothing.

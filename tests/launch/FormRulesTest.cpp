@@ -20,6 +20,15 @@
 
 namespace fs = std::filesystem;
 
+bool operator==(const FormOutcome& a, const FormOutcome& b) {
+    return a.next == b.next && a.message == b.message;
+}
+
+void PrintTo(const FormOutcome& outcome, std::ostream* out) {
+    const char* next[] = {"stay", "end", "end after the message"};
+    *out << next[static_cast<int>(outcome.next)] << " \"" << outcome.message << '"';
+}
+
 namespace {
 using Cause = PasswordStoreError::Cause;
 
@@ -97,7 +106,7 @@ TEST_P(PasswordRunTest, KeepsWhatThePlayerWasNotShown) {
     if (c.storeRefused) {
         passwords.RefuseStores(*c.storeRefused);
     }
-    EXPECT_EQ(rules.Close(settings), c.closeMessage);
+    EXPECT_EQ(rules.Close(settings), FormOutcome::EndAfter(c.closeMessage));
     EXPECT_TRUE(rules.Ended());
     EXPECT_EQ(passwords.kept(), c.keptAfter);
     const std::string written = ReadBytes("launcher.ini");
@@ -211,9 +220,9 @@ TEST(PasswordRun, UntouchedCloseKeepsAnotherLaunchersChange) {
 
     fs::current_path(first);
     changed.serverPassword = "new";
-    EXPECT_EQ(changing.Close(changed), "");
+    EXPECT_EQ(changing.Close(changed), FormOutcome::End());
     fs::current_path(second);
-    EXPECT_EQ(untouched.Close(left), "");
+    EXPECT_EQ(untouched.Close(left), FormOutcome::End());
     EXPECT_EQ(passwords.kept(), "new");
     EXPECT_EQ(passwords.stores(), 1);
     fs::current_path(folder.path());
@@ -282,7 +291,7 @@ TEST(PasswordRun, UnreadableAtTheCloseIsNotReplaced) {
         EXPECT_EQ(ReadBytes("launcher.ini"), kByHand);
         EXPECT_EQ(passwords.stores(), 0);
     }
-    EXPECT_EQ(rules.Close(settings), "");
+    EXPECT_EQ(rules.Close(settings), FormOutcome::End());
     EXPECT_EQ(ReadBytes("launcher.ini"), kByHand);
     EXPECT_EQ(passwords.kept(), "typed");
 }
@@ -305,8 +314,7 @@ TEST(FormRulesEnd, NothingRunsOnceTheCloseHasSucceeded) {
     rules.StartServer(settings);
     fs::remove("launcher.ini");
 
-    rules.StartGame(settings);
-    EXPECT_EQ(rules.Close(settings), "");
+    EXPECT_EQ(rules.StartGame(settings), FormOutcome::End()); // the game starts, then the close
     EXPECT_TRUE(rules.Ended());
     EXPECT_TRUE(game.WaitForStarts(2));
 
@@ -315,9 +323,9 @@ TEST(FormRulesEnd, NothingRunsOnceTheCloseHasSucceeded) {
     fs::remove("launcher.ini");
     const int stores = passwords.stores();
     for (int press = 0; press < 3; ++press) {
-        EXPECT_NO_THROW(rules.StartGame(settings));
+        EXPECT_EQ(rules.StartGame(settings), FormOutcome::Stay());
         EXPECT_NO_THROW(rules.StartServer(settings));
-        EXPECT_EQ(rules.Close(settings), "");
+        EXPECT_EQ(rules.Close(settings), FormOutcome::Stay());
     }
     EXPECT_EQ(passwords.stores(), stores);
     EXPECT_FALSE(fs::exists("launcher.ini"));
@@ -359,14 +367,14 @@ TEST_P(NeverTrappedTest, SecondFailedCloseEnds) {
     if (c.mendedBeforeSecondClose) {
         fs::remove("launcher.ini");
     }
-    EXPECT_EQ(rules.Close(settings), c.secondClose);
+    EXPECT_EQ(rules.Close(settings), FormOutcome::EndAfter(c.secondClose));
     EXPECT_TRUE(rules.Ended());
     EXPECT_EQ(fs::is_regular_file("launcher.ini"), c.saved);
 
     // Nothing runs after the end, however the close ended.
     fs::remove(game.program());
-    EXPECT_NO_THROW(rules.StartGame(settings));
-    EXPECT_EQ(rules.Close(settings), "");
+    EXPECT_EQ(rules.StartGame(settings), FormOutcome::Stay());
+    EXPECT_EQ(rules.Close(settings), FormOutcome::Stay());
 }
 
 INSTANTIATE_TEST_SUITE_P(
