@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QToolTip>
 #include <QtTest>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -46,27 +47,10 @@ QString Caption(const QWidget* control) {
     return {};
 }
 
-const char* ClassOf(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::Image:
-        return "TImage";
-    case ControlKind::TabSet:
-        return "TTabSet";
-    case ControlKind::Panel:
-        return "TPanel";
-    case ControlKind::ComboBox:
-        return "TComboBox";
-    case ControlKind::RadioGroup:
-        return "TRadioGroup";
-    case ControlKind::Button:
-        return "TButton";
-    case ControlKind::StaticText:
-        return "TStaticText";
-    case ControlKind::Edit:
-        return "TEdit";
-    }
-    return "";
-}
+// The class of each kind of control, in the order of ControlKind.
+constexpr const char* kClasses[] = {"TImage",      "TTabSet", "TPanel",      "TComboBox",
+                                    "TRadioGroup", "TButton", "TStaticText", "TEdit"};
+static_assert(std::size(kClasses) == static_cast<std::size_t>(ControlKind::Edit) + 1);
 
 // The face of a list or an edit: the described colour, 0 standing for the system's window colour.
 QColor Face(ColourNumber colour) {
@@ -111,7 +95,7 @@ void LayoutTest::controls() {
 
     QWidget* control = Control(design.name);
     QVERIFY(control);
-    QVERIFY(control->inherits(ClassOf(design.kind)));
+    QVERIFY(control->inherits(kClasses[static_cast<std::size_t>(design.kind)]));
     QCOMPARE(control->parentWidget(), design.parent.empty() ? form.get() : Control(design.parent));
     const FormRect& bounds = design.bounds;
     QCOMPARE(control->geometry(), QRect(bounds.left, bounds.top, bounds.width, bounds.height));
