@@ -51,6 +51,7 @@ TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
 
+    // The controls as the form's description has them, and the members that name them.
     hints_ = new HintController(this);
     const FormControlList controls = MakeFormControls(*this, *hints_);
     TabSet1 = Named<TTabSet>(controls, "TabSet1");
