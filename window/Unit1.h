@@ -12,15 +12,17 @@
 #include "window/controls/StaticText.h"
 #include "window/controls/TabSet.h"
 
+#include "launch/FormDesign.h"
 #include "launch/FormRules.h"
 #include "launch/LaunchSettings.h"
 #include "launch/PasswordStore.h"
 
 #include <QWidget>
+#include <array>
 
-// A borderless window of 240 by 165 pixels: the background picture, a tab strip with the pages
-// "Game options" and "Server options", and the "Close" button. The controls are public so that
-// the start-up, the settings and the tests can reach them by name.
+// The window that launch/FormDesign.h describes: borderless, 240 by 165 pixels, the background
+// picture, a tab strip with the pages "Game options" and "Server options", and the "Close"
+// button. The controls are public so that the start-up and the tests can reach them by name.
 //
 // The controls hold the six launch settings. Building the window runs FormCreate, which loads
 // them from launcher.ini (the password from `passwords`); every request to close the window runs
@@ -49,44 +51,44 @@ public:
     TImage* Image1;
     TButton* Button3;
 
-    void Button2Click();
-    void Button1Click();
+    // The form's handlers, each run by its control's signal inside the guard (Handle).
+    void Button1Click(); // starts the game, then the close operation
+    void Button2Click(); // starts one more server
+    void Button3Click(); // the close operation
     void TabSet1Change(int NewTab, bool& AllowChange);
-    void Button3Click();
-    // The close operation's save: what the window does next.
-    FormOutcome FormClose();
-    void FormCreate();
+    void FormCreate();       // fills the controls from the settings file and the keyring
+    FormOutcome FormClose(); // saves them, and says what the window does next
 
     // The settings as the controls hold them, and the controls set from settings.
     LaunchSettings Settings() const;
     void ShowSettings(const LaunchSettings& settings);
 
-    // What every request to close the window runs: FormClose saves the settings, then the
-    // program ends. A failed save raises its error and the window stays open; a password that
-    // the keyring refused is reported and the program ends all the same, the file being saved.
-    void Close();
-    // What the window does after an operation of the form: stays, or ends the program, after
-    // showing the outcome's message where it has one.
+    // The close operation, run by "Close", by "Start the game" and by every request to close the
+    // window: FormClose, then the end of the program, after a message where the outcome has one.
+    // A failed save raises its error, and the window stays open.
+    void Close() { Finish(FormClose()); }
     void Finish(const FormOutcome& outcome);
 
-    // The program ends without the close operation (the desktop session has ended): from now on
-    // no handler runs, so input still queued saves and starts nothing.
-    void StopHandling() { stopped_ = true; }
+    // The desktop session has ended: the program ends without the close operation, and from now
+    // on no handler runs, so input still queued saves and starts nothing.
+    void StopHandling() { sessionEnded_ = true; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Runs one handler inside the guard, unless the program is ending (the close operation has
-    // succeeded, or StopHandling): from then on the window only waits for the event loop to end,
-    // and input still queued (a second Enter, say) does nothing.
+    // Runs one handler inside the guard, unless the session has ended. Once the close operation
+    // has succeeded, FormRules itself does nothing more (its operations return Stay) while the
+    // window waits for the event loop to end; the end of the session, which skips the close
+    // operation, only the window knows of.
     template <typename Body> void Handle(Body&& body);
 
     FormRules rules_;
     HintController* hints_;
+    std::array<QWidget*, kPages.size()> pages_{}; // the panel of each tab
     bool placed_ = false;
-    bool stopped_ = false; // the session has ended: no handler runs again
+    bool sessionEnded_ = false;
 };
 
 extern TForm1* Form1;

@@ -205,6 +205,7 @@ void KeyboardTest::keysSwitchPages_data() {
     row("Ctrl+PageUp on a window mode", 0, "Fullscreen", Qt::Key_PageUp, ctrl, 1);
     row("PageDown alone", 0, "ComboBox1", Qt::Key_PageDown, Qt::NoModifier, 0);
     row("Ctrl+Alt+Tab", 0, "Button1", Qt::Key_Tab, ctrl | Qt::AltModifier, 0);
+    row("Ctrl+Meta+PageDown", 0, "Button1", Qt::Key_PageDown, ctrl | Qt::MetaModifier, 0);
     row("Ctrl+Shift+PageDown", 1, "Edit2", Qt::Key_PageDown, ctrlShift, 1);
 }
 

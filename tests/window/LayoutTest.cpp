@@ -1,19 +1,33 @@
-// The launcher window as built: every control's place, the design values, and what the window
-// looks like in its own rendering.
+// The launcher window as built: every control as the form's description has it, and what the
+// window looks like in its own rendering.
 
-#include "launch/LaunchTables.h"
+#include "launch/FormDesign.h"
 #include "tests/support/TestForm.h"
 #include "window/Pictures.h"
 #include "window/Unit1.h"
 #include "window/controls/SystemColours.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolTip>
 #include <QtTest>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QStringList Texts(const ItemList& items) {
+    QStringList texts;
+    for (std::string_view item : items)
+        texts.append(Text(item));
+    return texts;
+}
 
 QStringList Rows(const QComboBox* combo) {
     QStringList rows;
@@ -22,11 +36,25 @@ QStringList Rows(const QComboBox* combo) {
     return rows;
 }
 
-template <typename List> QStringList Texts(const List& list) {
-    QStringList texts;
-    for (const auto& item : list)
-        texts.append(QString::fromLatin1(item.data(), item.size()));
-    return texts;
+// The text that a button, a label or an edit shows; none for other controls.
+QString Caption(const QWidget* control) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    return {};
+}
+
+// The class of each kind of control, in the order of ControlKind.
+constexpr const char* kClasses[] = {"TImage",      "TTabSet", "TPanel",      "TComboBox",
+                                    "TRadioGroup", "TButton", "TStaticText", "TEdit"};
+static_assert(std::size(kClasses) == static_cast<std::size_t>(ControlKind::Edit) + 1);
+
+// The face of a list or an edit: the described colour, 0 standing for the system's window colour.
+QColor Face(ColourNumber colour) {
+    return colour == 0 ? SystemColour(clWindow) : ColourFromNumber(colour);
 }
 
 } // namespace
@@ -40,126 +68,135 @@ private slots:
 
     void controls_data();
     void controls();
+    void membersNameTheirControls();
+    void pagesShowTheirPanels();
     void window();
-    void designValues();
+    void editsAndRadioButtons();
     void hintsAndAccessibleNames();
     void colours();
     void pixels_data();
     void pixels();
 
 private:
-    QWidget* Control(const QString& name) const { return form->findChild<QWidget*>(name); }
+    QWidget* Control(std::string_view name) const { return form->findChild<QWidget*>(Text(name)); }
     std::unique_ptr<TForm1> form;
 };
 
+// One row for each control of the form's description, named by the control's name.
 void LayoutTest::controls_data() {
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<bool>("shown");
-    QTest::addColumn<bool>("tabStop");
-
-    const auto row = [](const char* name, const char* parent, QRect geometry, bool shown,
-                        bool tabStop) {
-        QTest::newRow(name) << QString(parent) << geometry << shown << tabStop;
-    };
-    row("Image1", "", {0, 0, 240, 165}, true, false);
-    row("TabSet1", "", {10, 10, 220, 145}, true, false);
-    row("Panel1", "", {10, 34, 220, 121}, true, false);
-    row("Panel2", "", {10, 34, 220, 121}, false, false);
-    row("ComboBox2", "", {19, 123, 26, 21}, false, false);
-    row("Button3", "", {54, 124, 75, 25}, true, true);
-    row("ComboBox1", "Panel1", {8, 5, 204, 21}, true, true);
-    row("ComboBox3", "Panel1", {8, 32, 204, 21}, true, true);
-    row("RadioGroup1", "Panel1", {8, 51, 204, 34}, true, false);
-    row("Button1", "Panel1", {122, 90, 90, 25}, true, true);
-    row("StaticText7", "Panel2", {6, 8, 31, 17}, true, false);
-    row("Edit2", "Panel2", {58, 5, 153, 21}, true, true);
-    row("StaticText8", "Panel2", {6, 34, 50, 17}, true, false);
-    row("Edit3", "Panel2", {58, 32, 153, 21}, true, true);
-    row("StaticText9", "Panel2", {6, 60, 39, 17}, true, false);
-    row("Edit4", "Panel2", {58, 59, 153, 21}, true, true);
-    row("Button2", "Panel2", {122, 90, 90, 25}, true, true);
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < kFormControls.size(); ++i)
+        QTest::newRow(std::string(kFormControls[i].name).c_str()) << static_cast<int>(i);
 }
 
 void LayoutTest::controls() {
-    QFETCH(QString, parent);
-    QFETCH(QRect, geometry);
-    QFETCH(bool, shown);
-    QFETCH(bool, tabStop);
+    QFETCH(int, row);
+    const ControlDesign& design = kFormControls[static_cast<std::size_t>(row)];
 
-    QWidget* control = Control(QTest::currentDataTag());
+    QWidget* control = Control(design.name);
     QVERIFY(control);
-    QWidget* expectedParent = parent.isEmpty() ? form.get() : Control(parent);
-    QCOMPARE(control->parentWidget(), expectedParent);
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(!control->isHidden(), shown);
-    QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), tabStop);
+    QVERIFY(control->inherits(kClasses[static_cast<std::size_t>(design.kind)]));
+    QCOMPARE(control->parentWidget(), design.parent.empty() ? form.get() : Control(design.parent));
+    const FormRect& bounds = design.bounds;
+    QCOMPARE(control->geometry(), QRect(bounds.left, bounds.top, bounds.width, bounds.height));
+    QCOMPARE(!control->isHidden(), design.shown);
+    QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), design.tabStop);
+    QCOMPARE(control->accessibleName(), Text(design.accessibleName));
+    QCOMPARE(control->toolTip(), Text(design.hint));
+    QCOMPARE(Caption(control), Text(design.text));
+
+    if (auto* list = qobject_cast<TComboBox*>(control)) {
+        QCOMPARE(Rows(list), Texts(design.items));
+        QCOMPARE(list->ItemIndex(), design.itemIndex);
+        QCOMPARE(list->currentText(), Texts(design.items).value(design.itemIndex));
+        if (design.itemHeight > 0)
+            QCOMPARE(list->ItemHeight(), design.itemHeight);
+        QCOMPARE(list->palette().color(QPalette::Base), Face(design.colour));
+        QCOMPARE(list->view()->palette().color(QPalette::Base), Face(design.colour));
+        QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
+    } else if (auto* group = qobject_cast<TRadioGroup*>(control)) {
+        QCOMPARE(group->Items(), Texts(design.items));
+        QCOMPARE(group->ItemIndex(), design.itemIndex);
+    } else if (auto* edit = qobject_cast<TEdit*>(control)) {
+        QCOMPARE(edit->echoMode() == QLineEdit::Password, design.password);
+        QCOMPARE(edit->palette().color(QPalette::Base), Face(design.colour));
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(edit->font(), form->font());
+    } else if (auto* strip = qobject_cast<TTabSet*>(control)) {
+        QStringList captions;
+        for (const PageDesign& page : kPages)
+            captions.append(Text(page.caption));
+        QCOMPARE(strip->Tabs(), captions);
+        QCOMPARE(strip->TabIndex(), 0);
+        QCOMPARE(strip->font(), form->font());
+    }
+}
+
+// The members that the program and the tests use are the controls of their names.
+void LayoutTest::membersNameTheirControls() {
+    const QList<QPair<QWidget*, const char*>> members{
+        {form->TabSet1, "TabSet1"},
+        {form->Panel1, "Panel1"},
+        {form->ComboBox1, "ComboBox1"},
+        {form->ComboBox3, "ComboBox3"},
+        {form->RadioGroup1, "RadioGroup1"},
+        {form->Button1, "Button1"},
+        {form->Panel2, "Panel2"},
+        {form->StaticText7, "StaticText7"},
+        {form->Edit2, "Edit2"},
+        {form->StaticText8, "StaticText8"},
+        {form->Edit3, "Edit3"},
+        {form->StaticText9, "StaticText9"},
+        {form->Edit4, "Edit4"},
+        {form->Button2, "Button2"},
+        {form->ComboBox2, "ComboBox2"},
+        {form->Image1, "Image1"},
+        {form->Button3, "Button3"},
+    };
+    QCOMPARE(members.size(), static_cast<qsizetype>(kFormControls.size()));
+    for (const auto& [member, name] : members)
+        QCOMPARE(member, Control(name));
+}
+
+// Each tab shows its own page and hides the others, whichever tab it comes from.
+void LayoutTest::pagesShowTheirPanels() {
+    form->show();
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t tab = 0; tab < kPages.size(); ++tab) {
+            form->TabSet1->setTabIndex(static_cast<int>(tab));
+            for (const PageDesign& page : kPages)
+                QCOMPARE(Control(page.panel)->isVisible(), &page == &kPages[tab]);
+        }
+    }
 }
 
 void LayoutTest::window() {
-    QCOMPARE(form->size(), QSize(240, 165));
+    const QSize size(kFormWidth, kFormHeight);
+    QCOMPARE(form->size(), size);
     QVERIFY(form->isWindow());
     QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(form->windowType(), Qt::Window);
-    QCOMPARE(form->windowTitle(), QString("Quorbel"));
+    QCOMPARE(form->windowTitle(), Text(kFormCaption));
     QVERIFY(form->windowIcon().availableSizes().contains(QSize(32, 32)));
     QVERIFY(LauncherIcon().pixmap(32, 32).hasAlphaChannel());
-    QCOMPARE(BackgroundPicture().size(), QSize(240, 165));
+    QCOMPARE(BackgroundPicture().size(), size);
 
     const QFont font = form->font();
-    QCOMPARE(font.families().value(0), QString("Tahoma"));
-    QCOMPARE(font.pixelSize(), 11);
+    QCOMPARE(font.families().value(0), Text(kFontFace));
+    QCOMPARE(font.pixelSize(), kFontPixels);
     QVERIFY(!font.bold() && !font.italic() && !font.underline());
-    for (QWidget* control :
-         {static_cast<QWidget*>(form->Edit2), static_cast<QWidget*>(form->Edit3),
-          static_cast<QWidget*>(form->Edit4), static_cast<QWidget*>(form->TabSet1)}) {
-        QCOMPARE(control->font(), font);
-    }
     // Whatever face stands in for Tahoma, showing the window keeps its size.
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(form->size(), QSize(240, 165));
+    QCOMPARE(form->size(), size);
 }
 
-void LayoutTest::designValues() {
-    QStringList labels;
-    QStringList arguments;
-    for (const ResolutionRow& row : kResolutions) {
-        labels.append(QString::fromLatin1(row.label.data(), row.label.size()));
-        arguments.append(QString::fromLatin1(row.argument.data(), row.argument.size()));
-    }
-    QCOMPARE(Rows(form->ComboBox1), labels);
-    QCOMPARE(form->ComboBox1->ItemIndex(), 2);
-    QCOMPARE(form->ComboBox1->currentText(), QString("1024 x 768"));
-    QCOMPARE(Rows(form->ComboBox2), arguments);
-    QCOMPARE(form->ComboBox2->ItemIndex(), 2);
-    QCOMPARE(form->ComboBox2->currentText(), QString("-w1024 -h768"));
-    QCOMPARE(Rows(form->ComboBox3), Texts(kDetailLevels));
-    QCOMPARE(form->ComboBox3->ItemIndex(), 2);
-    QCOMPARE(form->ComboBox3->currentText(), QString("High Detail Effects"));
-    for (const TComboBox* list : {form->ComboBox1, form->ComboBox3})
-        QCOMPARE(list->ItemHeight(), 13);
-
-    QCOMPARE(form->RadioGroup1->Items(), Texts(kWindowModes));
-    QCOMPARE(form->RadioGroup1->ItemIndex(), 1);
+void LayoutTest::editsAndRadioButtons() {
+    // The window modes side by side in the group's two columns.
     QCOMPARE(form->RadioGroup1->Buttons()[0]->geometry(), QRect(8, 14, 97, 16));
     QCOMPARE(form->RadioGroup1->Buttons()[1]->geometry(), QRect(105, 14, 97, 16));
 
-    QCOMPARE(form->TabSet1->Tabs(), QStringList({"Game options", "Server options"}));
-    QCOMPARE(form->TabSet1->TabIndex(), 0);
-
-    QCOMPARE(form->Edit2->text(), QString("My Quorbel Server"));
-    QCOMPARE(form->Edit3->text(), QString());
-    QCOMPARE(form->Edit4->text(), QString("4"));
-    QCOMPARE(form->StaticText7->text(), QString("Name"));
-    QCOMPARE(form->StaticText8->text(), QString("Password"));
-    QCOMPARE(form->StaticText9->text(), QString("Players"));
-    QCOMPARE(form->Button1->text(), QString("Start the game"));
-    QCOMPARE(form->Button2->text(), QString("Start the server"));
-    QCOMPARE(form->Button3->text(), QString("Close"));
-
     // The password field shows one mask character per character and keeps the text as typed.
-    QCOMPARE(form->Edit3->echoMode(), QLineEdit::Password);
     form->Edit3->setText("s3cr et\"");
     QCOMPARE(form->Edit3->text(), QString("s3cr et\""));
     const QString shown = form->Edit3->displayText();
@@ -173,29 +210,15 @@ void LayoutTest::designValues() {
 }
 
 void LayoutTest::hintsAndAccessibleNames() {
-    const QHash<QString, QString> hints{
-        {"Edit2", "A brief description for your server. It will show in the server browser"},
-        {"Edit3", "The server's master password"},
-        {"Edit4", "The maximum number of players the server will support"},
-    };
-    const QList<QWidget*> all = form->findChildren<QWidget*>();
-    for (QWidget* control : all)
-        QCOMPARE(control->toolTip(), hints.value(control->objectName()));
-
-    const QList<QPair<QWidget*, QString>> names{
-        {form->Edit2, "Name"},
-        {form->Edit3, "Password"},
-        {form->Edit4, "Players"},
-        {form->ComboBox1, "Resolution"},
-        {form->ComboBox3, "Detail level"},
-        {form->RadioGroup1->Buttons()[0], "Windowed"},
-        {form->RadioGroup1->Buttons()[1], "Fullscreen"},
-        {form->Button1, "Start the game"},
-        {form->Button2, "Start the server"},
-        {form->Button3, "Close"},
-    };
-    for (const auto& [control, name] : names)
-        QCOMPARE(control->accessibleName(), name);
+    // Only the described hints: no part of a control carries one of its own.
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        const ControlDesign* design = FindControl(control->objectName().toStdString());
+        QCOMPARE(control->toolTip(), design ? Text(design->hint) : QString());
+    }
+    // Screen readers call each window mode by its text.
+    for (QRadioButton* button : form->RadioGroup1->Buttons())
+        QCOMPARE(button->accessibleName(), button->text());
+    QCOMPARE(form->RadioGroup1->Buttons().size(), 2);
 }
 
 void LayoutTest::colours() {
@@ -214,18 +237,11 @@ void LayoutTest::colours() {
     }
     QCOMPARE(QApplication::style()->name().toLower(), QString("windows"));
 
+    // Colour numbers hold red in the low byte.
     QCOMPARE(ColourFromNumber(43648), QColor("#80AA00"));
-    QCOMPARE(form->palette().color(QPalette::Window), QColor("#80AA00"));
-    for (const TComboBox* list : {form->ComboBox1, form->ComboBox3}) {
-        QCOMPARE(list->palette().color(QPalette::Base), QColor("#FFCC00"));
-        QCOMPARE(list->view()->palette().color(QPalette::Base), QColor("#FFCC00"));
-        QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
-    }
-    QCOMPARE(form->ComboBox2->palette().color(QPalette::Base), SystemColour(clWindow));
-    for (const TEdit* edit : {form->Edit2, form->Edit3, form->Edit4}) {
-        QCOMPARE(edit->palette().color(QPalette::Base), QColor("#CC99CC"));
-        QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
-    }
+    QCOMPARE(ColourFromNumber(52479), QColor("#FFCC00"));
+    QCOMPARE(ColourFromNumber(13408716), QColor("#CC99CC"));
+    QCOMPARE(form->palette().color(QPalette::Window), ColourFromNumber(kFormColour));
     QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), SystemColour(clInfoBk));
 }
 

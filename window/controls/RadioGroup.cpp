@@ -1,18 +1,11 @@
 #include "window/controls/RadioGroup.h"
 
+#include "launch/RadioGroupDesign.h"
 #include "window/controls/SystemColours.h"
 
 #include <QPainter>
 #include <QRadioButton>
 #include <algorithm>
-
-namespace {
-constexpr int kFrameTop = 5;
-constexpr int kButtonTop = 14;
-constexpr int kButtonHeight = 16;
-constexpr int kInset = 8;
-constexpr int kSideRoom = 10; // the inset and a margin on the right
-} // namespace
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -38,9 +31,10 @@ void TRadioGroup::setItems(const QStringList& items, int columns) {
 }
 
 void TRadioGroup::LayOutButtons() {
-    const int columnWidth = (width() - kSideRoom) / columns_;
+    const int columnWidth = (width() - kRadioSideRoom) / columns_;
     for (int i = 0; i < buttons_.size(); ++i)
-        buttons_[i]->setGeometry(kInset + i * columnWidth, kButtonTop, columnWidth, kButtonHeight);
+        buttons_[i]->setGeometry(kRadioInset + i * columnWidth, kRadioButtonTop, columnWidth,
+                                 kRadioButtonHeight);
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event) {
@@ -82,7 +76,7 @@ void TRadioGroup::UpdateTabStops() {
 void TRadioGroup::paintEvent(QPaintEvent*) {
     // The etched frame: a dark outline with a light one a pixel right of and below it.
     QPainter painter(this);
-    const QRect frame(0, kFrameTop, width() - 2, height() - kFrameTop - 2);
+    const QRect frame(0, kRadioFrameTop, width() - 2, height() - kRadioFrameTop - 2);
     painter.setPen(SystemColour(clBtnHighlight));
     painter.drawRect(frame.translated(1, 1));
     painter.setPen(SystemColour(clBtnShadow));

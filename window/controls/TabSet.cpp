@@ -1,5 +1,6 @@
 #include "window/controls/TabSet.h"
 
+#include "launch/PageKeys.h"
 #include "window/controls/SystemColours.h"
 #include "window/controls/TabSetAccessible.h"
 
@@ -24,32 +25,33 @@ bool TTabSet::eventFilter(QObject* watched, QEvent* event) {
     auto* target = qobject_cast<QWidget*>(watched);
     if (target == nullptr || target->window() != window() || !isVisible() || !isEnabled())
         return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) !=
-        Qt::ControlModifier)
-        return false;
-    const bool shift = key->modifiers() & Qt::ShiftModifier;
-    int step;
-    switch (key->key()) {
+    const auto* press = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers held = press->modifiers();
+    PageKey key;
+    bool shift = held.testFlag(Qt::ShiftModifier);
+    switch (press->key()) {
     case Qt::Key_Tab:
-        step = shift ? -1 : 1;
+        key = PageKey::Tab;
         break;
-    case Qt::Key_Backtab:
-        step = -1;
+    case Qt::Key_Backtab: // Shift+Tab, as Qt reports it
+        key = PageKey::Tab;
+        shift = true;
         break;
     case Qt::Key_PageDown:
-        step = shift ? 0 : 1;
+        key = PageKey::PageDown;
         break;
     case Qt::Key_PageUp:
-        step = shift ? 0 : -1;
+        key = PageKey::PageUp;
         break;
     default:
         return false;
     }
+    // The Meta key counts as Alt: held, the key changes no page.
+    const int step = PageStep(key, held.testFlag(Qt::ControlModifier), shift,
+                              held.testAnyFlags(Qt::AltModifier | Qt::MetaModifier));
     if (step == 0)
         return false;
-    const int count = static_cast<int>(tabs_.size());
-    setTabIndex(((tabIndex_ < 0 ? 0 : tabIndex_) + step + count) % count);
+    setTabIndex(SteppedPage(tabIndex_, step, static_cast<int>(tabs_.size())));
     return true;
 }
 

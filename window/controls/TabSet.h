@@ -5,11 +5,12 @@
 
 // A strip of text tabs hanging down from a dark line at its top edge, in the modern flat look
 // of classic desktop tab sets. The left mouse button on a tab selects it; the strip never takes
-// the keyboard focus, but while its window is active Ctrl+Tab and Ctrl+PageDown select the next
-// tab, Ctrl+Shift+Tab and Ctrl+PageUp the previous one, wrapping around, as in every tabbed
-// dialog. Before the selection moves, changing(NewTab, AllowChange) is emitted while TabIndex()
-// still reports the old tab; a receiver refuses the change by clearing AllowChange. Screen
-// readers see a list of page tabs (TabSetAccessible).
+// the keyboard focus, but while its window is active the page keys of a tabbed dialog
+// (launch/PageKeys.h: Ctrl+Tab and Ctrl+PageDown the next tab, Ctrl+Shift+Tab and Ctrl+PageUp the
+// previous one, round the tabs) select a tab from any control. Before the selection moves,
+// changing(NewTab, AllowChange) is emitted while TabIndex() still reports the old tab; a receiver
+// refuses the change by clearing AllowChange. Screen readers see a list of page tabs
+// (TabSetAccessible).
 class TTabSet : public QWidget {
     Q_OBJECT
 public:
