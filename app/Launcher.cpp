@@ -19,8 +19,10 @@ int main(int argc, char* argv[]) {
     }
     // Without a display, or when Qt cannot start, say why and end with 1.
     InstallFatalMessageExit();
-    // The keyring's first try at the session bus runs while Qt starts.
+    // The keyring's first try at the session bus, and the decoding of the window's background,
+    // run while Qt starts.
     KeyringPasswordStore::ConnectAhead();
+    DecodeBackgroundAhead();
 
     // Qt is given none of the command line: the game folder is no option of Qt's.
     int qtArgc = argc > 0 ? 1 : 0;

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <algorithm>
 #include <climits>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -199,8 +200,19 @@ void KeyringRequest::EnsureSession() {
         const QDBusMessage reply = Receive(*std::exchange(opening_, std::nullopt));
         Expect(reply, "vo");
         session_ = Argument<QDBusObjectPath>(reply, 1);
-        if (!transfer_->Agree(Argument<QDBusVariant>(reply, 0).variant().toByteArray()))
-            throw KeyringError(kUnreadable);
+        // A pure computation of about a millisecond, which the keyring's answer to the next
+        // call need not wait for.
+        const QByteArray peer = Argument<QDBusVariant>(reply, 0).variant().toByteArray();
+        SecretTransfer* transfer = transfer_.get();
+        try {
+            agreement_ =
+                std::async(std::launch::async, [transfer, peer] { return transfer->Agree(peer); });
+        } catch (const std::system_error&) {
+            // No thread to be had: agreed here.
+            std::promise<bool> agreed;
+            agreed.set_value(transfer->Agree(peer));
+            agreement_ = agreed.get_future();
+        }
         return;
     } catch (const KeyringError& error) {
         if (error.name() != QLatin1String("org.freedesktop.DBus.Error.NotSupported"))
@@ -213,6 +225,11 @@ void KeyringRequest::EnsureSession() {
              {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
     Expect(reply, "vo");
     session_ = Argument<QDBusObjectPath>(reply, 1);
+}
+
+void KeyringRequest::AwaitKey() {
+    if (agreement_.valid() && !agreement_.get())
+        throw KeyringError(kUnreadable);
 }
 
 void KeyringRequest::PrepareSearch(const Attributes& attributes) {
@@ -237,9 +254,16 @@ bool KeyringRequest::Unlock(const QList<QDBusObjectPath>& objects) {
 
 std::string KeyringRequest::Secret(const QDBusObjectPath& item) {
     EnsureSession();
-    const QDBusMessage reply =
-        Call(kServicePath, kServiceInterface, QStringLiteral("GetSecrets"),
-             {QVariant::fromValue(QList<QDBusObjectPath>{item}), QVariant::fromValue(session_)});
+    QDBusMessage reply;
+    try {
+        reply = Call(
+            kServicePath, kServiceInterface, QStringLiteral("GetSecrets"),
+            {QVariant::fromValue(QList<QDBusObjectPath>{item}), QVariant::fromValue(session_)});
+    } catch (const KeyringError&) {
+        AwaitKey(); // a key that could not be agreed is the first failure
+        throw;
+    }
+    AwaitKey();
     Expect(reply, "a{o(oayays)}");
     const auto secrets = reply.arguments().at(0).value<QDBusArgument>();
     std::optional<std::string> secret;
@@ -279,6 +303,7 @@ QDBusObjectPath KeyringRequest::CreateItem(const QString& collection, const QStr
                                            const Attributes& attributes,
                                            const std::string& secret) {
     EnsureSession();
+    AwaitKey();
     SecretTransfer::Sealed sealed{QByteArray(),
                                   QByteArray(secret.data(), static_cast<qsizetype>(secret.size()))};
     if (transfer_) {

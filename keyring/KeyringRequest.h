@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,8 +90,13 @@ private:
     // the player answers; false when the player dismissed it or the keyring left the bus. The
     // prompt's result goes to `result` when asked for.
     bool Prompt(const QString& owner, const QDBusObjectPath& path, QVariant* result = nullptr);
-    // Opens the session: encrypted when the keyring offers it, plain otherwise.
+    // Opens the session: encrypted when the keyring offers it, plain otherwise. The key of an
+    // encrypted one is agreed on a thread of its own meanwhile, while the next call goes out
+    // (AwaitKey).
     void EnsureSession();
+    // Waits for the key agreed for the session, when one is being agreed; refused when the
+    // keyring's public value was no value of the group.
+    void AwaitKey();
 
     QDBusConnection bus_;
     QString service_;
@@ -102,4 +108,5 @@ private:
     std::optional<QDBusPendingCall> searching_;
     QDBusObjectPath session_;
     std::unique_ptr<SecretTransfer> transfer_; // none for a plain session
+    std::future<bool> agreement_;              // of transfer_'s key; ends before transfer_ goes
 };

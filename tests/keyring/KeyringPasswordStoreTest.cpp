@@ -219,6 +219,22 @@ TEST_F(KeyringTest, SecretThatCannotBeReadFailsTheFetch) {
     }
 }
 
+// A keyring whose public value is outside the group gives no key: no secret is read or sent, and
+// the kept one stays.
+TEST_F(KeyringTest, KeyThatCannotBeAgreedFailsFetchAndStore) {
+    FakeSecretService::Behaviour behaviour;
+    behaviour.storedSecret = "kept";
+    behaviour.publicValueOutsideGroup = true;
+    FakeSecretService keyring("org.quorbel.test.NoKey", behaviour);
+    UseKeyring("org.quorbel.test.NoKey");
+    KeyringPasswordStore prepared(kShortPatience);
+    prepared.PrepareFetch();
+    EXPECT_THROW(prepared.Fetch(), PasswordStoreError);
+    EXPECT_THROW(KeyringPasswordStore(kShortPatience).Fetch(), PasswordStoreError);
+    EXPECT_THROW(KeyringPasswordStore(kShortPatience).Store("new"), PasswordStoreError);
+    EXPECT_EQ(keyring.storedSecret(), "kept");
+}
+
 // --- Keyrings that cannot be used ---------------------------------------------------------------
 
 struct UnusableCase {

@@ -157,7 +157,9 @@ void FakeSecretService::Impl::Call(const gchar* sender, const gchar* objectPath,
                 g_dbus_method_invocation_return_dbus_error(
                     invocation, "org.freedesktop.DBus.Error.InvalidArgs", "no public value");
             } else {
-                GVariant* output = ByteArray(transfer->PublicKey());
+                GVariant* output =
+                    ByteArray(behaviour.publicValueOutsideGroup ? QByteArray(1, '\1')
+                                                                : transfer->PublicKey());
                 sessions[path] = std::move(transfer);
                 g_dbus_method_invocation_return_value(invocation,
                                                       g_variant_new("(vo)", output, path.c_str()));

@@ -31,6 +31,8 @@ public:
         bool lockedBetweenSearchAndRead = false;
         bool leavesDuringPrompt = false; // leaves the bus once its prompt shows
         bool secretForOtherSession = false;
+        // Answers an encrypted session with a public value outside the group (1).
+        bool publicValueOutsideGroup = false;
         // An entry with the same attributes in another, unlocked collection, found first.
         std::optional<std::string> copyElsewhere;
 

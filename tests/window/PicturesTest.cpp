@@ -12,6 +12,7 @@ class PicturesTest : public QObject {
 
 private slots:
     void picturesAreWhatQtReads();
+    void backgroundDecodedAheadIsTheSame();
     void unreadableJpegGivesNullImage_data();
     void unreadableJpegGivesNullImage();
 };
@@ -29,6 +30,17 @@ void PicturesTest::picturesAreWhatQtReads() {
     const QImage icon = LauncherIcon().pixmap(32, 32).toImage();
     QCOMPARE(icon, QIcon(":/icon.png").pixmap(32, 32).toImage());
     QVERIFY(icon.hasAlphaChannel());
+}
+
+// Decoded ahead on a thread of its own, the background comes out as when it is asked for; the one
+// decoded ahead is taken once, and the next one asked for is decoded again.
+void PicturesTest::backgroundDecodedAheadIsTheSame() {
+    const QImage asked = BackgroundPicture().toImage();
+    QVERIFY(!asked.isNull());
+    DecodeBackgroundAhead();
+    DecodeBackgroundAhead(); // one is under way already: nothing more
+    QCOMPARE(BackgroundPicture().toImage(), asked);
+    QCOMPARE(BackgroundPicture().toImage(), asked);
 }
 
 void PicturesTest::unreadableJpegGivesNullImage_data() {

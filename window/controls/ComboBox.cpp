@@ -1,9 +1,12 @@
 #include "window/controls/ComboBox.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <limits>
 #include <utility>
@@ -43,6 +46,14 @@ private:
 
 namespace {
 
+// A completer of no rows, shared by the lists while their fields are set up, made once.
+QCompleter* NoCompletion() {
+    static QPointer<QCompleter> shared;
+    if (!shared)
+        shared = new QCompleter(QCoreApplication::instance());
+    return shared;
+}
+
 // Rows of the dropped list at a fixed height.
 class RowDelegate : public QStyledItemDelegate {
 public:
@@ -63,8 +74,12 @@ private:
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // Made editable by its own edit field alone: setEditable(true) would build a plain one (and
-    // its completer) only to have it replaced.
-    setLineEdit(new ComboEdit(this));
+    // its completer) only to have it replaced. The field holds a completer of no rows while it
+    // becomes the list's, since QComboBox builds a completer of the rows for a field without one,
+    // which this list does not use: it completes by itself (TextTyped).
+    auto* edit = new ComboEdit(this);
+    edit->setCompleter(NoCompletion());
+    setLineEdit(edit);
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);

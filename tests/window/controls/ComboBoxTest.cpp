@@ -98,6 +98,8 @@ void ComboBoxTest::typing() {
     QFETCH(QString, marked);
 
     auto list = ResolutionList();
+    // The list completes by itself: no completer of Qt's sits on the field.
+    QVERIFY(!list->completer());
     if (allSelected)
         list->lineEdit()->selectAll();
     else
