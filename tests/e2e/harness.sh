@@ -294,8 +294,8 @@ answer_box() { # [box]
 
 # xdotool's commands reach the X server in order, and xdotool ends only once the server has taken
 # them; so a click lands where the pointer went, and what runs next sees the pointer there. No
-# `mousemove --sync`: it waits for the pointer to move, which it never does when it is there
-# already, and then waits for seconds.
+# `mousemove --sync` anywhere: it waits for the pointer to move, which it never does when it is
+# there already, and then waits more than a second for nothing.
 click() { xdo mousemove --window "$main" "$1" "$2" click 1; }
 
 # Selects the whole text of the edit field at x y (a classic Win32 edit field has no Ctrl+A).

@@ -13,7 +13,7 @@ source "$(dirname "$0")/../e2e/harness.sh"
 answer_boxes() {
     local w
     for w in $(visible_windows other); do
-        xdo windowfocus --sync "$w" key Return 2>/dev/null || true
+        { focus "$w" && xdo key Return; } 2>/dev/null || true
     done
 }
 main_shown() {
