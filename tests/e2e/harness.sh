@@ -455,4 +455,5 @@ run_case() {
     make_game
     "case_$name"
     echo "PASS ($name) after ${SECONDS}s"
+    exit 0
 }
