@@ -1,54 +1,24 @@
 #!/usr/bin/env bash
-# Takes screenshots of the launcher's two pages under Xvfb into docs/. Builds first when the
-# program is missing. Usage: scripts/screenshots.sh [path/to/quorbel-launcher]
+# Takes screenshots of the launcher's two pages under Xvfb (game-options.png, server-options.png)
+# into a folder, docs/ unless another is given. Builds first when the program is missing.
+# Usage: scripts/screenshots.sh [path/to/quorbel-launcher [FOLDER]]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
+LAUNCHER_KIND=linux
+source "$(dirname "$0")/../tests/e2e/harness.sh"
 
-if [ "${1:-}" != "--on-display" ]; then
-    launcher=${1:-build/app/quorbel-launcher}
+# Runs in a session and on a display of its own, as an end-to-end case does (tests/e2e/harness.sh).
+case_screenshots() {
+    open_window
+    shoot_both_pages "$SCREENSHOTS"
+}
+
+if [ "${1:-}" != screenshots ]; then
+    launcher=${1:-$top/build/app/quorbel-launcher}
     if [ ! -x "$launcher" ]; then
-        scripts/run.sh
+        "$scripts/run.sh"
     fi
-    exec scripts/with-xvfb.sh 1024x768 "$0" --on-display "$(realpath "$launcher")"
+    SCREENSHOTS=$(realpath "${2:-$top/docs}")
+    export SCREENSHOTS
+    set -- screenshots "$launcher"
 fi
-launcher=$2
-
-# The program runs in a folder of its own, away from the user's files.
-sandbox=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$sandbox"
-}
-trap cleanup EXIT
-(cd "$sandbox" && HOME="$sandbox" XDG_RUNTIME_DIR="$sandbox" exec "$launcher") &
-pid=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorbel$' | head -n1)
-xdotool windowfocus --sync "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
-
-# Waits until the window's picture has stopped changing, then saves it.
-shoot() {
-    local previous= current
-    for _ in $(seq 40); do
-        sleep 0.25
-        current=$(import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage ppm:- | md5sum)
-        if [ "$current" = "$previous" ]; then
-            break
-        fi
-        previous=$current
-    done
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$root/docs/$1"
-    echo "docs/$1"
-}
-
-shoot game-options.png
-# "Server options" is the second tab, about 130 pixels into the strip at 10, 10.
-xdotool mousemove --sync $((X + 140)) $((Y + 20)) click 1
-xdotool mousemove --sync $((X + 235)) $((Y + 160))
-shoot server-options.png
+run_case "$@"
