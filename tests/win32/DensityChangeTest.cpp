@@ -5,6 +5,7 @@
 #include "tests/support/MemoryPasswordStore.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "win32/Unit1.h"
+#include "win32/WindowFont.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -7,15 +7,6 @@
 #include <cstddef>
 #include <string>
 
-namespace {
-// Within the group, at 96 dots per inch.
-constexpr int kFrameTop = 5;
-constexpr int kButtonTop = 14;
-constexpr int kButtonHeight = 16;
-constexpr int kInset = 8;
-constexpr int kSideRoom = 10; // the inset and a margin on the right
-} // namespace
-
 void TRadioGroup::Create(HWND parent, const RECT& bounds, HFONT font, Scale scale, int firstId,
                          const std::vector<std::string_view>& items) {
     frame_ = CreateRadioGroupFrame(parent, bounds, scale(kFrameTop));

@@ -1,6 +1,7 @@
 #include "win32/controls/TabSet.h"
 
 #include "launch/Exception.h"
+#include "launch/PageKeys.h"
 #include "win32/controls/WindowClass.h"
 
 namespace {
@@ -55,7 +56,7 @@ void TTabSet::LayOut(const RECT& bounds, HFONT font, Scale scale) {
 void TTabSet::Step(int step) {
     const int count = static_cast<int>(tabs_.size());
     if (count > 0)
-        SetTabIndex(((tabIndex_ < 0 ? 0 : tabIndex_) + step % count + count) % count);
+        SetTabIndex(SteppedPage(tabIndex_, step, count));
 }
 
 void TTabSet::SetTabIndex(int index) {
