@@ -115,18 +115,6 @@ void TForm1::Finish(const FormOutcome& outcome) {
     QCoreApplication::exit(0);
 }
 
-void TForm1::Button1Click() {
-    Finish(rules_.StartGame(Settings()));
-}
-
-void TForm1::Button2Click() {
-    rules_.StartServer(Settings());
-}
-
-void TForm1::Button3Click() {
-    Close();
-}
-
 void TForm1::TabSet1Change(int /*NewTab*/, bool& /*AllowChange*/) {
     // Decided by the tab being left, which the strip still reports: the page after it shows, and
     // the others hide, in the pages' order. With two pages that is the tab chosen.

@@ -52,9 +52,9 @@ public:
     TButton* Button3;
 
     // The form's handlers, each run by its control's signal inside the guard (Handle).
-    void Button1Click(); // starts the game, then the close operation
-    void Button2Click(); // starts one more server
-    void Button3Click(); // the close operation
+    void Button1Click() { Finish(rules_.StartGame(Settings())); } // the game, then the close
+    void Button2Click() { rules_.StartServer(Settings()); }       // one more server
+    void Button3Click() { Close(); }
     void TabSet1Change(int NewTab, bool& AllowChange);
     void FormCreate();       // fills the controls from the settings file and the keyring
     FormOutcome FormClose(); // saves them, and says what the window does next

@@ -1,6 +1,7 @@
 #include "win32/controls/RadioGroup.h"
 
 #include "launch/Exception.h"
+#include "launch/RadioGroupDesign.h"
 #include "win32/controls/Container.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 void TRadioGroup::Create(HWND parent, const RECT& bounds, HFONT font, Scale scale, int firstId,
                          const std::vector<std::string_view>& items) {
-    frame_ = CreateRadioGroupFrame(parent, bounds, scale(kFrameTop));
+    frame_ = CreateRadioGroupFrame(parent, bounds, scale(kRadioFrameTop));
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string caption(items[i]);
         const HWND button = CreateWindowExA(
@@ -30,14 +31,14 @@ void TRadioGroup::LayOut(const RECT& bounds, HFONT font, Scale scale) {
     const int width = bounds.right - bounds.left;
     SetWindowPos(frame_, nullptr, bounds.left, bounds.top, width, bounds.bottom - bounds.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowLongPtrA(frame_, GWLP_USERDATA, scale(kFrameTop));
+    SetWindowLongPtrA(frame_, GWLP_USERDATA, scale(kRadioFrameTop));
     if (buttons_.empty()) {
         return;
     }
-    const int columnWidth = (width - scale(kSideRoom)) / static_cast<int>(buttons_.size());
+    const int columnWidth = (width - scale(kRadioSideRoom)) / static_cast<int>(buttons_.size());
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        SetWindowPos(buttons_[i], nullptr, scale(kInset) + static_cast<int>(i) * columnWidth,
-                     scale(kButtonTop), columnWidth, scale(kButtonHeight),
+        SetWindowPos(buttons_[i], nullptr, scale(kRadioInset) + static_cast<int>(i) * columnWidth,
+                     scale(kRadioButtonTop), columnWidth, scale(kRadioButtonHeight),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageA(buttons_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }

@@ -12,13 +12,6 @@
 // reaches.
 class TRadioGroup {
 public:
-    // Rows and columns within the group at 96 dots per inch; the group scales them with its font.
-    static constexpr int kFrameTop = 5;   // the frame's top edge
-    static constexpr int kButtonTop = 14; // the buttons' row
-    static constexpr int kButtonHeight = 16;
-    static constexpr int kInset = 8;     // the first button's left edge
-    static constexpr int kSideRoom = 10; // the inset and a margin on the right
-
     // Makes the group at `bounds` in `parent` with one button per item, the first of them with
     // the control id `firstId` and the next ones counting on from it.
     void Create(HWND parent, const RECT& bounds, HFONT font, Scale scale, int firstId,
