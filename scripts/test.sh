@@ -5,12 +5,15 @@
 # and keyring, so that no test touches the real user's files or keyring.
 #
 # Two phases, each configured by its preset in CMakePresets.json: the Linux launcher (`dev`, in
-# build/), then the Windows launcher (`windows`, in build-windows/, built with mingw-w64), whose
+# build/), and the Windows launcher (`windows`, in build-windows/, built with mingw-w64), whose
 # tests run under Wine in a throwaway prefix (scripts/wine-session.sh) on a private Xvfb display.
-# The Windows build runs while the Linux tests run, which mostly wait on displays and programs.
-# Both phases run; the command fails when either fails. Each phase's tests run side by side, as
-# many at once as there are cores (a -j among the arguments wins); those that share something say
-# so to ctest (RESOURCE_LOCK). No test waits for ever.
+# The Linux build goes first; the Windows build runs beside it at a lower priority, taking the
+# processor time that the Linux build leaves (its links, its generators), and goes on while the
+# Linux tests run, which mostly wait on displays and programs. The Windows tests start as soon as
+# their build is done, beside the Linux tests. Both phases run; the command fails when either
+# fails. Each phase's tests run side by side, as many at once as there are cores (a -j among the
+# arguments wins), the longest first; those that share something say so to ctest
+# (RESOURCE_LOCK). No test waits for ever.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,7 +22,8 @@ status=0
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorbel-test-XXXXXX")
 windows_build=
 cleanup() {
-    if [ -n "$windows_build" ]; then kill "$windows_build" 2>/dev/null || true; fi
+    # The Windows phase runs in a process group of its own: its builds and tests end with it.
+    if [ -n "$windows_build" ]; then kill -- "-$windows_build" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,28 +37,60 @@ took() {
     SECONDS=0
 }
 
-echo "== Linux launcher"
+# A build folder that another generator made (scripts/run.sh uses CMake's default one) is
+# configured afresh: CMake refuses to switch generators in place.
+for folder in build build-windows; do
+    if [ -f "$folder/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$folder/CMakeCache.txt"; then
+        rm -rf "$folder/CMakeCache.txt" "$folder/CMakeFiles"
+    fi
+done
+
+echo "== Configuring (presets dev and windows)"
+cmake --preset windows >"$work/windows-configure.log" 2>&1 &
+windows_configure=$!
 cmake --preset dev >/dev/null
-cmake --preset windows >/dev/null
+if ! wait "$windows_configure"; then
+    cat "$work/windows-configure.log"
+    exit 1
+fi
+took "configuring"
+
+# The Windows phase, in the background: its build, then its tests. Its output goes to a log that
+# is shown once the Linux phase is done.
+windows_phase() {
+    SECONDS=0
+    if ! nice -n 10 cmake --build build-windows -j"$(nproc)"; then
+        echo "== Windows build failed after ${SECONDS}s"
+        return 1
+    fi
+    echo "== Windows build took ${SECONDS}s (beside the Linux phase)"
+    SECONDS=0
+    local status=0
+    scripts/private-session.sh scripts/with-xvfb.sh 1024x768 scripts/wine-session.sh \
+        ctest --test-dir build-windows --output-on-failure -j"$(nproc)" --timeout 600 "$@" ||
+        status=$?
+    echo "== Windows tests took ${SECONDS}s (beside the Linux tests)"
+    return "$status"
+}
+set -m
+windows_phase "$@" >"$work/windows.log" 2>&1 &
+windows_build=$!
+set +m
+
+echo "== Linux launcher"
 cmake --build build -j"$(nproc)"
 took "Linux build"
 
-cmake --build build-windows -j"$(nproc)" >"$work/windows-build.log" 2>&1 &
-windows_build=$!
 scripts/private-session.sh ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 \
     "$@" || status=$?
 took "Linux tests"
 
 echo "== Windows launcher (mingw-w64, tests under Wine)"
-windows_built=0
-wait "$windows_build" || windows_built=$?
+windows_status=0
+wait "$windows_build" || windows_status=$?
 windows_build=
-cat "$work/windows-build.log"
-took "rest of the Windows build"
-[ "$windows_built" -eq 0 ] || exit 1
-scripts/private-session.sh scripts/with-xvfb.sh 1024x768 scripts/wine-session.sh \
-    ctest --test-dir build-windows --output-on-failure -j"$(nproc)" --timeout 600 "$@" ||
-    status=$?
-took "Windows tests"
+cat "$work/windows.log"
+took "rest of the Windows phase after the Linux tests"
+[ "$windows_status" -eq 0 ] || status=$windows_status
 
 exit "$status"
