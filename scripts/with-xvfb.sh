@@ -62,4 +62,10 @@ done
 
 status=0
 DISPLAY=":$(head -n1 "$work/display")" "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+    # What the display went through, for a failure that may lie with it.
+    if kill -0 "$xvfb" 2>/dev/null; then state="still runs"; else state="has ended"; fi
+    echo "Xvfb of display :$(head -n1 "$work/display") $state; its log:" >&2
+    cat "$work/xvfb.log" >&2
+fi
 exit "$status"
