@@ -61,4 +61,10 @@ done <"$XDG_RUNTIME_DIR/keyring.env"
 
 status=0
 "$@" || status=$?
+# When something failed, the keyring's own complaints (a session it could not open, say) may say
+# why.
+if [ "$status" -ne 0 ] && [ -s "$keyring_log" ]; then
+  echo "private session: what gnome-keyring said during the run:" >&2
+  tail -n 50 "$keyring_log" >&2
+fi
 exit "$status"
