@@ -37,11 +37,11 @@ took() {
     SECONDS=0
 }
 
-# A build folder that another generator made (scripts/run.sh uses CMake's default one) is
-# configured afresh: CMake refuses to switch generators in place.
+# A build folder that another generator made (scripts/run.sh uses CMake's default one) is built
+# afresh: CMake refuses to switch generators in place, in the folder and in its sub-builds.
 for folder in build build-windows; do
     if [ -f "$folder/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$folder/CMakeCache.txt"; then
-        rm -rf "$folder/CMakeCache.txt" "$folder/CMakeFiles"
+        rm -rf "$folder"
     fi
 done
 
