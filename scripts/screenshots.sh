@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes screenshots of the launcher's two pages under Xvfb (game-options.png, server-options.png)
-# into a folder, docs/ unless another is given. Builds first when the program is missing.
+# into a folder, docs/ unless another is given; the launcher is build/'s unless another is named.
 # Usage: scripts/screenshots.sh [path/to/quorbel-launcher [FOLDER]]
 set -euo pipefail
 LAUNCHER_KIND=linux
@@ -15,7 +15,8 @@ case_screenshots() {
 if [ "${1:-}" != screenshots ]; then
     launcher=${1:-$top/build/app/quorbel-launcher}
     if [ ! -x "$launcher" ]; then
-        "$scripts/run.sh"
+        echo "no launcher at $launcher: build it first (scripts/test.sh), or name one" >&2
+        exit 1
     fi
     SCREENSHOTS=$(realpath "${2:-$top/docs}")
     export SCREENSHOTS
