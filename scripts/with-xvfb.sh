@@ -30,12 +30,12 @@ trap cleanup EXIT
 # right after naming it: the caller starts another.
 start_xvfb() {
     : >"$work/display"
-    # A display number picked at random rather than the lowest free one: a server that has just
-    # ended may still be removing its socket file, and would remove the socket of a new server
-    # that took its number at once, leaving that display unreachable. A number in use fails the
-    # start, and the next attempt picks another.
-    Xvfb ":$((RANDOM % 30000 + 100))" -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp \
-        "${extensions[@]}" 3>"$work/display" 2>"$work/xvfb.log" &
+    # -noreset: by default an X server resets itself when its last client leaves, and closes any
+    # client that connected meanwhile before its set-up was answered. The readiness check below
+    # is such a last client, so the command's first program could otherwise find the display
+    # gone ("could not connect to display").
+    Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -dpi 96 -nolisten tcp "${extensions[@]}" \
+        3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
     # A generous limit: a loaded machine may run several displays and tests at once.
     local deadline=$((SECONDS + 30))
