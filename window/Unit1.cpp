@@ -3,6 +3,7 @@
 #include "launch/PageKeys.h"
 #include "window/ByteText.h"
 #include "window/ErrorDisplay.h"
+#include "window/FontConfigAhead.h"
 #include "window/FormControls.h"
 #include "window/Guarded.h"
 #include "window/Pictures.h"
@@ -36,6 +37,8 @@ template <typename Body> void TForm1::Handle(Body&& body) {
 TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), rules_(passwords) {
     UseClassicLook();
+    // The controls measure their texts as they are made: the fonts are needed from here on.
+    AwaitFontConfig();
 
     // The window: the taskbar shows its title, so it carries the application's title, and its
     // icon, the application's where the program's start has set it (so that it is decoded once).
