@@ -36,9 +36,10 @@ template <typename Body> void TForm1::Handle(Body&& body) {
 
 TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), rules_(passwords) {
-    UseClassicLook();
-    // The controls measure their texts as they are made: the fonts are needed from here on.
+    // The controls measure their texts as they are made: the fonts are needed from here on. First
+    // of all, so that no window that fails to be built leaves the loading running behind it.
     AwaitFontConfig();
+    UseClassicLook();
 
     // The window: the taskbar shows its title, so it carries the application's title, and its
     // icon, the application's where the program's start has set it (so that it is decoded once).
