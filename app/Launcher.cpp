@@ -6,6 +6,7 @@
 #include "app/SessionEnd.h"
 #include "app/Startup.h"
 #include "keyring/KeyringPasswordStore.h"
+#include "window/FontConfigAhead.h"
 #include "window/Pictures.h"
 
 #include <QApplication>
@@ -19,8 +20,9 @@ int main(int argc, char* argv[]) {
     }
     // Without a display, or when Qt cannot start, say why and end with 1.
     InstallFatalMessageExit();
-    // The keyring's first try at the session bus, and the decoding of the window's background,
-    // run while Qt starts.
+    // The loading of the font configuration (the longest), the keyring's first try at the
+    // session bus and the decoding of the window's background run while Qt starts.
+    LoadFontConfigAhead();
     KeyringPasswordStore::ConnectAhead();
     DecodeBackgroundAhead();
 

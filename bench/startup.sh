@@ -85,8 +85,10 @@ if ! command -v valgrind >/dev/null; then
 fi
 
 # One start of a program under callgrind, ended by the plugin at its first paint; prints "all
-# threads, main thread" in instructions. Each thread is counted in a file of its own, the main
-# thread's first.
+# threads, main thread, longest other thread" in instructions. Each thread is counted in a file
+# of its own, the main thread's first. Where the main thread waits for another thread's work, the
+# longest other thread shows what it waits for (valgrind gives a thread that has ended its number
+# again, so a short thread started later may add to its count).
 count() {
     local out=$work/counts
     rm -rf "$out"
@@ -97,7 +99,8 @@ count() {
     local files=("$out"/callgrind.out-*)
     [ -e "${files[0]}" ] || { echo "callgrind wrote no counts for $1" >&2; exit 1; }
     awk '/^(summary|totals):/ {n[FILENAME] = $2}
-         END {for (f in n) {all += n[f]; if (f ~ /-01$/) main = n[f]}; print all, main}' "${files[@]}"
+         END {for (f in n) {all += n[f]; if (f ~ /-01$/) main = n[f]; else if (n[f] > other) other = n[f]}
+              print all, main, other + 0}' "${files[@]}"
 }
 
 : >"$work/baseline.counts"
@@ -110,12 +113,15 @@ b_all=$(cut -d' ' -f1 "$work/baseline.counts" | median)
 b_main=$(cut -d' ' -f2 "$work/baseline.counts" | median)
 l_all=$(cut -d' ' -f1 "$work/launcher.counts" | median)
 l_main=$(cut -d' ' -f2 "$work/launcher.counts" | median)
+b_other=$(cut -d' ' -f3 "$work/baseline.counts" | median)
+l_other=$(cut -d' ' -f3 "$work/launcher.counts" | median)
 
-awk -v runs="$counted_runs" -v ba="$b_all" -v bm="$b_main" -v la="$l_all" -v lm="$l_main" 'BEGIN {
+awk -v runs="$counted_runs" -v ba="$b_all" -v bm="$b_main" -v bo="$b_other" -v la="$l_all" \
+    -v lm="$l_main" -v lo="$l_other" 'BEGIN {
     printf "\ninstructions to the first paint (callgrind), counted runs of each: %d\n", runs
-    printf "%-16s %14s %14s\n", "", "all threads", "main thread"
-    printf "%-16s %12.2f M %12.2f M\n", "minimal window", ba / 1e6, bm / 1e6
-    printf "%-16s %12.2f M %12.2f M\n", "launcher", la / 1e6, lm / 1e6
+    printf "%-16s %14s %14s %14s\n", "", "all threads", "main thread", "longest other"
+    printf "%-16s %12.2f M %12.2f M %12.2f M\n", "minimal window", ba / 1e6, bm / 1e6, bo / 1e6
+    printf "%-16s %12.2f M %12.2f M %12.2f M\n", "launcher", la / 1e6, lm / 1e6, lo / 1e6
     printf "%-16s %12.2f M %12.2f M\n", "difference", (la - ba) / 1e6, (lm - bm) / 1e6
     printf "%-16s %14.3f %14.3f\n", "ratio", la / ba, lm / bm
 }'

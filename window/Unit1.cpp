@@ -3,6 +3,7 @@
 #include "launch/PageKeys.h"
 #include "window/ByteText.h"
 #include "window/ErrorDisplay.h"
+#include "window/FontConfigAhead.h"
 #include "window/FormControls.h"
 #include "window/Guarded.h"
 #include "window/Pictures.h"
@@ -35,6 +36,9 @@ template <typename Body> void TForm1::Handle(Body&& body) {
 
 TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), rules_(passwords) {
+    // The controls measure their texts as they are made: the fonts are needed from here on. First
+    // of all, so that no window that fails to be built leaves the loading running behind it.
+    AwaitFontConfig();
     UseClassicLook();
 
     // The window: the taskbar shows its title, so it carries the application's title, and its

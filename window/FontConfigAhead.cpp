@@ -1,0 +1,34 @@
+#include "window/FontConfigAhead.h"
+
+#include <fontconfig/fontconfig.h>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+namespace {
+std::mutex aheadLock;
+std::future<void> ahead;
+} // namespace
+
+void LoadFontConfigAhead() {
+    const std::lock_guard<std::mutex> lock(aheadLock);
+    if (ahead.valid())
+        return;
+    try {
+        // A failure is Qt's to meet: it loads the configuration again and handles the outcome.
+        ahead = std::async(std::launch::async, [] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: Qt loads the configuration when it first needs it.
+    }
+}
+
+void AwaitFontConfig() {
+    std::future<void> loading;
+    {
+        const std::lock_guard<std::mutex> lock(aheadLock);
+        loading = std::move(ahead);
+    }
+    if (loading.valid())
+        loading.wait();
+}
