@@ -395,6 +395,33 @@ case_player_copy_of_shipped_file() {
     expect_bytes "the player's copy" "$shipped" "$copy"
 }
 
+# A launcher.ini of root's that the player may not even read: the start says so, the close saves
+# the player's copy and ends, and root's file stays as it is; the next run reads the copy.
+case_player_copy_of_unreadable_file() {
+    local shipped=$'5\r\n0\r\n2\r\n4\r\nShipped Server\r\nhand pw\r\n'
+    printf '%s' "$shipped" >"$game/launcher.ini"
+    chmod 600 "$game/launcher.ini"
+    setup_player
+    player_command "$launcher"
+    start_in "$game" "${command[@]}"
+    answer_box
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    expect_exit 0
+    local windowed=$'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+    expect_bytes "the player's copy" "$windowed" "$copy"
+    expect_file "$shipped"
+
+    open_window_as_player
+    xdo key Return
+    expect_exit 0
+    wait_starts 1
+    expect_eq "game arguments" "-w1024|-h768|-t|-f2" "$(starts)"
+    expect_file "$shipped"
+}
+
 # A read-only mount of the game folder refuses even root, which is the player here: the settings
 # go to the copy in the session's config folder.
 case_read_only_folder_saves_a_copy() {
