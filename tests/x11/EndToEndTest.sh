@@ -236,6 +236,23 @@ case_fast_repeated_enter() {
     expect_eq "keyring" "kept pw" "$(keyring_password)"
 }
 
+# Enter pressed four times as fast as keys go, with launcher.ini read-only: the game starts once,
+# and the box of the failed save waits for a key pressed on it, not one typed before it showed.
+# Writable again, Close saves.
+case_fast_enter_with_read_only_file() {
+    printf '%s' "$DEFAULTS" >"$game/launcher.ini"
+    chmod 444 "$game/launcher.ini"
+    open_window
+    xdo key --delay 0 Return Return Return Return
+    answer_box
+    still_running
+    chmod 644 "$game/launcher.ini"
+    focus "$main"
+    close_saves "$DEFAULTS"
+    wait_games_ended
+    expect_eq "game starts" "-w1024|-h768|-f2" "$(starts)"
+}
+
 # A text pasted with a line break into the players field is kept up to the break, on the server's
 # command line and in launcher.ini.
 case_pasted_line_break() {
