@@ -56,10 +56,19 @@ std::vector<std::string_view> FilePieces(const LaunchSettings& settings, const N
         settings.playersText, kLineEnd, settings.serverName, kLineEnd, sixthLine,      kLineEnd};
 }
 
-void WriteSettingsFile(const LaunchSettings& settings, std::string_view sixthLine) {
+// Writes the settings where the player keeps them. `unreadable` is the error of reading the
+// file's sixth line again, if that failed: a file of someone else's that the player may not even
+// read is left as it is, and the settings go to the player's copy; any other such error is thrown.
+void WriteSettingsFile(const LaunchSettings& settings, std::string_view sixthLine,
+                       const EInOutError* unreadable = nullptr) {
     const NumberLines numbers(settings);
     const std::vector<std::string_view> pieces = FilePieces(settings, numbers, sixthLine);
-    SaveSettingsTo(kFileName, [&pieces](const std::string& path) { ReplaceFile(path, pieces); });
+    const auto write = [&pieces](const std::string& path) { ReplaceFile(path, pieces); };
+    if (unreadable == nullptr) {
+        SaveSettingsTo(kFileName, write);
+    } else if (!SaveSettingsBesideUnreadable(kFileName, *unreadable, write)) {
+        throw *unreadable;
+    }
 }
 } // namespace
 
@@ -115,13 +124,22 @@ void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, Sett
     // The player may have emptied the field that showed the hand-written password: it goes then.
     const bool keepSixthLine = !run.handWrittenPassword.empty() && !password.empty();
     std::string sixthLine = keepSixthLine ? run.handWrittenPassword : std::string();
+    std::optional<EInOutError> unreadable; // the game folder's file, read again
     if (!run.sixthLineRead) {
         // This run never saw the sixth line: whatever the file holds there stays.
-        if (const std::optional<std::string> bytes = ReadWholeFile(SettingsReadPath(kFileName))) {
-            sixthLine = SettingsFileSixthLine(*bytes);
+        const std::string readPath = SettingsReadPath(kFileName);
+        try {
+            if (const std::optional<std::string> bytes = ReadWholeFile(readPath)) {
+                sixthLine = SettingsFileSixthLine(*bytes);
+            }
+        } catch (const EInOutError& error) {
+            if (readPath != kFileName) {
+                throw;
+            }
+            unreadable = error;
         }
     }
-    WriteSettingsFile(settings, sixthLine);
+    WriteSettingsFile(settings, sixthLine, unreadable ? &*unreadable : nullptr);
 
     if (run.keptPassword == password) {
         return; // the store keeps it already

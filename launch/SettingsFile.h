@@ -47,7 +47,9 @@ void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
 // - a sixth line that this run never read (the load could not read the file, or a number line
 //   stopped it) is read from the file again before it is written, and kept as it is; it is not
 //   taken as the password, since the player was never shown it. When the file cannot be read
-//   then, the save fails with that EInOutError and writes nothing.
+//   then, the save fails with that EInOutError and writes nothing; but a game folder's file of
+//   someone else's that the player may not even read is left as it is, its sixth line with it,
+//   and the settings go to the player's copy (see SaveSettingsBesideUnreadable).
 // The sixth line holds nothing in any other case.
 // A failed file write throws EInOutError and leaves the password storage alone; a failed store
 // throws PasswordStoreError after the file has been written. A text with a line break (CR or LF)

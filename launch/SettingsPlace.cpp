@@ -23,3 +23,15 @@ void SaveSettingsTo(const std::string& fileName,
         write(copy);
     }
 }
+
+bool SaveSettingsBesideUnreadable(const std::string& fileName, const EInOutError& refused,
+                                  const std::function<void(const std::string& path)>& write,
+                                  const SettingsPlaceFacts& facts) {
+    const std::string copy = facts.PlayerCopyPath(fileName);
+    if (copy.empty() || facts.Exists(copy) || !facts.RefusedToPlayer(refused, fileName)) {
+        return false;
+    }
+    facts.MakeFolders(copy);
+    write(copy);
+    return true;
+}

@@ -47,3 +47,12 @@ std::string SettingsReadPath(const std::string& fileName,
 void SaveSettingsTo(const std::string& fileName,
                     const std::function<void(const std::string& path)>& write,
                     const SettingsPlaceFacts& facts = SystemSettingsPlaceFacts());
+
+// Saves the settings with `write` into the player's copy, its folders made first, when the game
+// folder's `fileName` could not even be read (`refused`, the error of reading it) because it is
+// not the player's: that file stays as it is, its sixth line with it. False, with nothing
+// written, for any other failure (the player's own unreadable file is the player's to mend) and
+// where there is no place for a copy.
+bool SaveSettingsBesideUnreadable(const std::string& fileName, const EInOutError& refused,
+                                  const std::function<void(const std::string& path)>& write,
+                                  const SettingsPlaceFacts& facts = SystemSettingsPlaceFacts());

@@ -1,7 +1,8 @@
 // StartProgram on Windows: CreateProcessA with the line exactly as built, shown normally, both
 // handles closed at once. A refused start gives "Cannot start <program>: <the system's reason>",
 // the reason naming the program where the system's text has a place for a name, and so does a
-// line holding a NUL byte, which the system would cut short.
+// line holding a NUL byte, which the system would cut short, and a line longer than the system
+// takes.
 
 #include "launch/StartProgram.h"
 
@@ -11,7 +12,12 @@
 
 #include "launch/windows/WindowsApi.h"
 
+#include <climits>
+
 namespace {
+// The most UTF-16 characters that a process's command line holds, its terminating NUL aside.
+constexpr int kLongestCommandLine = 32766;
+
 [[noreturn]] void ThrowCannotStart(const std::string& commandLine, DWORD error) {
     const std::vector<std::string> arguments = SplitCommandLine(commandLine);
     const std::string program = arguments.empty() ? commandLine : arguments.front();
@@ -24,6 +30,13 @@ void StartProgram(const std::string& commandLine) {
     // the one the player sees, and lose the switches after it: such a start is refused instead.
     if (commandLine.find('\0') != std::string::npos) {
         ThrowCannotStart(commandLine, ERROR_INVALID_PARAMETER);
+    }
+    // Windows refuses a longer line (206, "The filename or extension is too long"); Wine would cut
+    // it short instead, and the server would get a part of its name and lose the switches after it.
+    if (commandLine.size() > INT_MAX ||
+        MultiByteToWideChar(CP_ACP, 0, commandLine.data(), static_cast<int>(commandLine.size()),
+                            nullptr, 0) > kLongestCommandLine) {
+        ThrowCannotStart(commandLine, ERROR_FILENAME_EXCED_RANGE);
     }
     // The line goes to the system unchanged: the program splits it itself, as after WinExec.
     std::string line = commandLine; // CreateProcessA may write into its copy

@@ -294,6 +294,30 @@ TEST_F(PlayerRunTest, PlayersOwnReadOnlyFileIsThePlayersToMend) {
     EXPECT_FALSE(fs::exists(config / "quorbel-launcher"));
 }
 
+// A file that the player may not even read: one of root's is left as it is, its sixth line with
+// it, and the settings go to the copy, which the next run reads; the player's own is the player's
+// to mend, and stays as it is with no copy made.
+TEST_F(PlayerRunTest, UnreadableFileOfRootsGoesToTheCopyAndThePlayersOwnIsKept) {
+    const std::string withPassword = "5\r\n0\r\n3\r\n8\r\nShipped Server\r\nhand pw\r\n";
+    WriteBytes(game / "launcher.ini", withPassword);
+    fs::permissions(game / "launcher.ini", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(NameAPlayerLoads(), "load failed");
+    EXPECT_EQ(Save(), 0);
+    EXPECT_EQ(ReadBytes(game / "launcher.ini"), withPassword);
+    EXPECT_EQ(ReadBytes(copy), kNewFile);
+    EXPECT_EQ(NameAPlayerLoads(), "New Server");
+
+    fs::remove_all(config / "quorbel-launcher");
+    ASSERT_EQ(::chown(game.c_str(), player.uid, player.gid), 0);
+    ASSERT_EQ(::chown((game / "launcher.ini").c_str(), player.uid, player.gid), 0);
+    fs::permissions(game / "launcher.ini", fs::perms::owner_write);
+    EXPECT_EQ(Save(), 5);
+    EXPECT_FALSE(fs::exists(config / "quorbel-launcher"));
+    EXPECT_EQ(EntryNames(game), std::set<std::string>{"launcher.ini"});
+    fs::permissions(game / "launcher.ini", fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(ReadBytes(game / "launcher.ini"), withPassword);
+}
+
 // A config folder that the player cannot write either: the copy's own error.
 TEST_F(PlayerRunTest, CopyThatCannotBeWrittenGivesItsError) {
     fs::permissions(config, fs::perms::owner_read | fs::perms::owner_exec);

@@ -153,6 +153,23 @@ case_fast_repeated_enter() {
     expect_eq "games started" "-w1024|-h768|-f2" "$(starts)"
 }
 
+# Enter pressed four times as fast as keys go, with launcher.ini read-only: the game starts once,
+# and the box of the failed save waits for a key pressed on it, not one typed before it showed.
+# Writable again, Close saves.
+case_fast_enter_with_read_only_file() {
+    printf '%s' "$DEFAULTS" >"$game/launcher.ini"
+    chmod 444 "$game/launcher.ini"
+    open_window
+    xdo key --delay 0 Return Return Return Return
+    answer_box
+    still_running
+    chmod 644 "$game/launcher.ini"
+    focus "$main"
+    close_saves "$DEFAULTS"
+    wait_games_ended
+    expect_eq "game starts" "-w1024|-h768|-f2" "$(starts)"
+}
+
 # Escape presses nothing; Shift+Tab goes from "Start the game" back to "Close", Tab walks the page
 # "Game options" (Start the game, the two lists, the checked radio button) and comes back to
 # "Close"; Enter on a list presses nothing, Enter on "Close" closes without starting the game.

@@ -111,6 +111,51 @@ TEST_F(WindowsStartProgramTest, LineWithNulByteIsRefusedAndStartsNothing) {
     EXPECT_TRUE(game.Starts().empty());
 }
 
+// Windows takes a command line of up to 32,766 characters and refuses a longer one; Wine would cut
+// it short, and the server would start with a part of its name and without the switches after it.
+// The launcher refuses such a line itself, as Windows does, and starts nothing.
+struct LineLengthCase {
+    const char* name;
+    std::size_t length; // of the server's whole line
+    bool starts;
+};
+
+class LineLengthTest : public WindowsStartProgramTest,
+                       public testing::WithParamInterface<LineLengthCase> {};
+
+TEST_P(LineLengthTest, LongestLineStartsWholeAndALongerOneIsRefused) {
+    const LineLengthCase& c = GetParam();
+    WindowsStandInGame game(folder.path());
+    LaunchSettings settings;
+    settings.serverName = "N";
+    const std::size_t frame = ServerCommandLine(settings).size() - 1;
+    settings.serverName = std::string(c.length - frame, 'N');
+    const std::string line = ServerCommandLine(settings);
+    ASSERT_EQ(line.size(), c.length);
+
+    if (c.starts) {
+        StartProgram(line);
+        ASSERT_TRUE(game.WaitForStarts(1));
+        EXPECT_EQ(game.Starts()[0].arguments.at(2), "-n" + settings.serverName);
+        return;
+    }
+    try {
+        StartProgram(line);
+        FAIL() << "a line of " << c.length << " characters was started";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.message(),
+                  "Cannot start bin/quorbel.exe: " +
+                      SystemMessage(ERROR_FILENAME_EXCED_RANGE, "bin/quorbel.exe"));
+    }
+    EXPECT_TRUE(game.Starts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineLengthTest,
+                         testing::Values(LineLengthCase{"Longest", 32766, true},
+                                         LineLengthCase{"OneCharacterMore", 32767, false},
+                                         LineLengthCase{"MegabyteName", 1000000, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The line's bytes are text in the ANSI code page: the program reads them as that code page
 // spells them.
 TEST_F(WindowsStartProgramTest, AnsiBytesReachTheProgramAsTheirCodePageSpellsThem) {

@@ -236,6 +236,23 @@ case_fast_repeated_enter() {
     expect_eq "keyring" "kept pw" "$(keyring_password)"
 }
 
+# Enter pressed four times as fast as keys go, with launcher.ini read-only: the game starts once,
+# and the box of the failed save waits for a key pressed on it, not one typed before it showed.
+# Writable again, Close saves.
+case_fast_enter_with_read_only_file() {
+    printf '%s' "$DEFAULTS" >"$game/launcher.ini"
+    chmod 444 "$game/launcher.ini"
+    open_window
+    xdo key --delay 0 Return Return Return Return
+    answer_box
+    still_running
+    chmod 644 "$game/launcher.ini"
+    focus "$main"
+    close_saves "$DEFAULTS"
+    wait_games_ended
+    expect_eq "game starts" "-w1024|-h768|-f2" "$(starts)"
+}
+
 # A text pasted with a line break into the players field is kept up to the break, on the server's
 # command line and in launcher.ini.
 case_pasted_line_break() {
@@ -393,6 +410,33 @@ case_player_copy_of_shipped_file() {
     expect_eq "shipped file's year and owner" "2001 0" \
         "$(date -r "$game/launcher.ini" +%Y) $(stat -c '%u' "$game/launcher.ini")"
     expect_bytes "the player's copy" "$shipped" "$copy"
+}
+
+# A launcher.ini of root's that the player may not even read: the start says so, the close saves
+# the player's copy and ends, and root's file stays as it is; the next run reads the copy.
+case_player_copy_of_unreadable_file() {
+    local shipped=$'5\r\n0\r\n2\r\n4\r\nShipped Server\r\nhand pw\r\n'
+    printf '%s' "$shipped" >"$game/launcher.ini"
+    chmod 600 "$game/launcher.ini"
+    setup_player
+    player_command "$launcher"
+    start_in "$game" "${command[@]}"
+    answer_box
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    expect_exit 0
+    local windowed=$'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+    expect_bytes "the player's copy" "$windowed" "$copy"
+    expect_file "$shipped"
+
+    open_window_as_player
+    xdo key Return
+    expect_exit 0
+    wait_starts 1
+    expect_eq "game arguments" "-w1024|-h768|-t|-f2" "$(starts)"
+    expect_file "$shipped"
 }
 
 # A read-only mount of the game folder refuses even root, which is the player here: the settings
