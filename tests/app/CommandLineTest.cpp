@@ -2,6 +2,7 @@
 #include "launch/LauncherArguments.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TemporaryDirectory.h"
 
 #include <QTest>
@@ -187,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CommandLineTest)
+QUORBEL_QT_TEST(CommandLineTest)
 #include "CommandLineTest.moc"

@@ -1,4 +1,5 @@
 #include "app/FatalMessageExit.h"
+#include "tests/support/QtTestMain.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -6,8 +7,9 @@
 #include <QTest>
 #include <cstring>
 
-// The test runs this program a second time as the launcher's stand-in: with this first argument
-// it installs the fatal message exit, builds the application and stops before any event loop.
+// The test runs this class's program a second time as the launcher's stand-in: with this first
+// argument it installs the fatal message exit, builds the application and stops before any event
+// loop.
 static constexpr char standIn[] = "--start-up";
 
 class FatalMessageExitTest : public QObject {
@@ -63,7 +65,8 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
 
-        program.start(QCoreApplication::applicationFilePath(), {standIn, then});
+        program.start(QCoreApplication::applicationFilePath(),
+                      {"FatalMessageExitTest", standIn, then});
         QVERIFY(program.waitForFinished(30000));
 
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
@@ -93,7 +96,7 @@ static int StartUp(int argc, char** argv) {
     return 0;
 }
 
-int main(int argc, char** argv) {
+static int RunFatalMessageExitTest(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], standIn) == 0) {
         return StartUp(argc, argv);
     }
@@ -101,5 +104,6 @@ int main(int argc, char** argv) {
     FatalMessageExitTest test;
     return QTest::qExec(&test, argc, argv);
 }
+QUORBEL_QT_TEST_RUN(FatalMessageExitTest, RunFatalMessageExitTest)
 
 #include "FatalMessageExitTest.moc"

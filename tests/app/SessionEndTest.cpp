@@ -1,6 +1,7 @@
 #include "app/SessionEnd.h"
 #include "app/Startup.h"
 #include "tests/support/Files.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/StandInGame.h"
 #include "tests/support/TestForm.h"
 #include "window/ErrorDisplay.h"
@@ -79,7 +80,6 @@ void Send(Request request, QWidget& window) {
         break;
     }
 }
-} // namespace
 
 class SessionEndTest : public QObject {
     Q_OBJECT
@@ -159,5 +159,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(SessionEndTest)
+} // namespace
+
+QUORBEL_QT_TEST(SessionEndTest)
 #include "SessionEndTest.moc"

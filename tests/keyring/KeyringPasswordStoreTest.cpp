@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 // A request that takes this long has hung; a bounded one returns within seconds.
-constexpr auto kHung = 10s;
+constexpr auto kRequestHung = 10s;
 // Short patience, so that a keyring that never answers costs the tests little time.
 constexpr KeyringPasswordStore::Patience kShortPatience{200ms, 400ms};
 
@@ -266,7 +266,8 @@ protected:
 TEST_P(UnusableKeyringTest, FetchAndStoreFailWithoutHanging) {
     UseKeyring(kName);
     KeyringPasswordStore store(kShortPatience);
-    EXPECT_LT(TimeOf([&] { EXPECT_EQ(CauseOf([&] { store.Fetch(); }), GetParam().cause); }), kHung);
+    EXPECT_LT(TimeOf([&] { EXPECT_EQ(CauseOf([&] { store.Fetch(); }), GetParam().cause); }),
+              kRequestHung);
     EXPECT_LT(TimeOf([&] {
                   try {
                       store.Store("pw");
@@ -280,7 +281,7 @@ TEST_P(UnusableKeyringTest, FetchAndStoreFailWithoutHanging) {
                       EXPECT_EQ(error.cause(), GetParam().cause);
                   }
               }),
-              kHung);
+              kRequestHung);
     EXPECT_THROW(store.Store(""), PasswordStoreError) << "removing needs the keyring too";
 }
 
@@ -290,7 +291,7 @@ TEST_P(UnusableKeyringTest, PreparedFetchFailsWithoutHanging) {
     UseKeyring(kName);
     KeyringPasswordStore store(kShortPatience);
     store.PrepareFetch();
-    EXPECT_LT(TimeOf([&] { EXPECT_THROW(store.Fetch(), PasswordStoreError); }), kHung);
+    EXPECT_LT(TimeOf([&] { EXPECT_THROW(store.Fetch(), PasswordStoreError); }), kRequestHung);
     UseRealKeyring();
     EXPECT_EQ(KeyringPasswordStore().Fetch(), "kept");
 }
@@ -367,7 +368,7 @@ TEST_F(LockedKeyringTest, KeyringLeavingDuringItsPromptDismissesIt) {
     FakeSecretService keyring(kName, behaviour);
     UseKeyring(kName);
     KeyringPasswordStore store({kPatience.answer, 60s});
-    EXPECT_LT(TimeOf([&] { EXPECT_THROW(store.Fetch(), PasswordStoreError); }), kHung);
+    EXPECT_LT(TimeOf([&] { EXPECT_THROW(store.Fetch(), PasswordStoreError); }), kRequestHung);
     EXPECT_EQ(keyring.promptsShown(), 1);
 }
 

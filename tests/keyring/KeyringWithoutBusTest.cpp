@@ -30,7 +30,7 @@ namespace {
 // Set in the program that the stalled bus test starts: the address of the silent bus.
 constexpr char kSilentBus[] = "QUORBEL_TEST_SILENT_BUS";
 // A run that takes this long has hung; a bounded one ends within seconds.
-constexpr auto kHung = 20s;
+constexpr auto kRunHung = 20s;
 
 TEST(KeyringWithoutBusTest, FetchAndStoreFail) {
     // No bus address, no bus socket in the runtime folder, no display to start a bus for.
@@ -77,7 +77,7 @@ private:
 };
 
 // Runs this test program again for one test, with `variable` set to `value`; its exit status,
-// or -1 when it had not ended after kHung (it is killed then).
+// or -1 when it had not ended after kRunHung (it is killed then).
 int RunTestInNewProgram(const char* test, const char* variable, const std::string& value) {
     ::setenv(variable, value.c_str(), 1);
     const std::string filter = std::string("--gtest_filter=") + test;
@@ -94,7 +94,7 @@ int RunTestInNewProgram(const char* test, const char* variable, const std::strin
     pollfd wait{ended, POLLIN, 0};
     const bool done =
         ended >= 0 &&
-        ::poll(&wait, 1, static_cast<int>(std::chrono::milliseconds(kHung).count())) == 1;
+        ::poll(&wait, 1, static_cast<int>(std::chrono::milliseconds(kRunHung).count())) == 1;
     if (!done)
         ::kill(child, SIGKILL);
     int status = 0;
@@ -133,7 +133,7 @@ TEST(KeyringStalledBusTest, InTheNewProgram) {
     EXPECT_THROW(store.Store("pw"), PasswordStoreError);
     // Nor does any connection of Qt's own (accessibility, themes) wait for the silent bus.
     EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kHung / 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kRunHung / 2);
     // Leaving main ends the program, with whatever attempt is still on the bus.
 }
 } // namespace

@@ -25,7 +25,7 @@ void PrintTo(const SystemErrorCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::string CaseName(const testing::TestParamInfo<SystemErrorCase>& info) {
+std::string SystemErrorCaseName(const testing::TestParamInfo<SystemErrorCase>& info) {
     return info.param.name;
 }
 
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SystemErrorCase{"DiskFull", ERROR_DISK_FULL, "I/O error 112."},
                     // Windows' 106 is no bad number in the file.
                     SystemErrorCase{"SemaphoreLimit", ERROR_SEM_USER_LIMIT, "I/O error 106."}),
-    CaseName);
+    SystemErrorCaseName);
 #else
 INSTANTIATE_TEST_SUITE_P(
     Linux, SystemErrorTest,
@@ -75,6 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SystemErrorCase{"InputOutputError", EIO, "I/O error 5."},
                     SystemErrorCase{"AlreadyConnected", EISCONN, "I/O error 106."},
                     SystemErrorCase{"TooManySymbolicLinks", ELOOP, "I/O error 40."}),
-    CaseName);
+    SystemErrorCaseName);
 #endif
 } // namespace

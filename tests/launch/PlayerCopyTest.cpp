@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::string kShipped = "5\r\n0\r\n3\r\n8\r\nShipped Server\r\n\r\n";
-const std::string kNewFile = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
+const std::string kNewSettingsSaved = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
 
 LaunchSettings NewSettings() {
     LaunchSettings settings;
@@ -243,7 +243,7 @@ protected:
 TEST_F(PlayerRunTest, RootsFolderWithoutFileSavesTheCopyInPrivateFolders) {
     EXPECT_EQ(Save(), 0);
     EXPECT_TRUE(EntryNames(game).empty());
-    EXPECT_EQ(ReadBytes(copy), kNewFile);
+    EXPECT_EQ(ReadBytes(copy), kNewSettingsSaved);
     EXPECT_EQ(OwnerOf(copy), player.uid);
     for (fs::path made = copy.parent_path(); made != config; made = made.parent_path()) {
         EXPECT_EQ(ModeOf(made), 0700u) << made;
@@ -258,7 +258,7 @@ TEST_F(PlayerRunTest, ShippedFileIsReadUntilTheCopyExistsAndNeverTouched) {
     EXPECT_EQ(NameAPlayerLoads(), "Shipped Server");
     EXPECT_EQ(Save(), 0);
     EXPECT_EQ(ReadBytes(game / "launcher.ini"), kShipped);
-    EXPECT_EQ(ReadBytes(copy), kNewFile);
+    EXPECT_EQ(ReadBytes(copy), kNewSettingsSaved);
     EXPECT_EQ(NameAPlayerLoads(), "New Server");
     // Saves go on to the copy; deleting it goes back to the game folder's file.
     EXPECT_EQ(Save(), 0);
@@ -277,7 +277,7 @@ TEST_F(PlayerRunTest, ExistingCopyTakesTheSaveOverAWritableFile) {
         ASSERT_EQ(::chown(made.c_str(), player.uid, player.gid), 0);
     }
     EXPECT_EQ(Save(), 0);
-    EXPECT_EQ(ReadBytes(copy), kNewFile);
+    EXPECT_EQ(ReadBytes(copy), kNewSettingsSaved);
     EXPECT_EQ(ReadBytes(game / "launcher.ini"), kShipped);
 }
 
@@ -290,7 +290,7 @@ TEST_F(PlayerRunTest, PlayersOwnReadOnlyFileIsThePlayersToMend) {
     EXPECT_FALSE(fs::exists(config / "quorbel-launcher"));
     fs::permissions(game / "launcher.ini", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(Save(), 0); // in place, as root's folder takes no new file
-    EXPECT_EQ(ReadBytes(game / "launcher.ini"), kNewFile);
+    EXPECT_EQ(ReadBytes(game / "launcher.ini"), kNewSettingsSaved);
     EXPECT_FALSE(fs::exists(config / "quorbel-launcher"));
 }
 
@@ -377,7 +377,7 @@ TEST_F(PlayerRunTest, StickyFolderGetsTheFileWrittenInPlace) {
     struct stat before {};
     ::stat((game / "launcher.ini").c_str(), &before);
     EXPECT_EQ(Save(), 0);
-    EXPECT_EQ(ReadBytes(game / "launcher.ini"), kNewFile);
+    EXPECT_EQ(ReadBytes(game / "launcher.ini"), kNewSettingsSaved);
     struct stat after {};
     ::stat((game / "launcher.ini").c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -427,7 +427,7 @@ TEST_F(PlayerRunTest, ReadOnlyMountSavesTheCopy) {
     EXPECT_EQ(NameAPlayerLoads(), "Shipped Server");
     EXPECT_EQ(Save(), 0);
     EXPECT_EQ(ReadBytes(installed / "launcher.ini"), kShipped);
-    EXPECT_EQ(ReadBytes(copy), kNewFile);
+    EXPECT_EQ(ReadBytes(copy), kNewSettingsSaved);
 }
 
 // launcher.ini mounted as a single file: the rename over a mount point is refused (EBUSY), the
@@ -449,7 +449,7 @@ TEST_F(PlayerRunTest, FileThatIsAMountPointIsWrittenInPlace) {
                    : ErrorCodeOf([&] { SaveSettings(NewSettings(), passwords, run); });
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(ReadBytes(source), kNewFile);
+    EXPECT_EQ(ReadBytes(source), kNewSettingsSaved);
     EXPECT_EQ(EntryNames(game), std::set<std::string>{"launcher.ini"});
 }
 } // namespace

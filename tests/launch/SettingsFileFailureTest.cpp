@@ -33,7 +33,7 @@ const LaunchSettings kNewSettings = [] {
     s.serverPassword = "new password";
     return s;
 }();
-const std::string kNewFile = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
+const std::string kNewSettingsFile = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
 
 class SettingsFileFailureTest : public testing::Test {
 protected:
@@ -121,7 +121,7 @@ TEST_F(SettingsFileFailureTest, FolderThatRefusesNewFilesGetsTheFileWrittenInPla
     ::stat("launcher.ini", &before);
 
     EXPECT_EQ(RunAsOtherUser([&] { return Save(); }), 0);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kNewFile);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
     struct stat after {};
     ::stat("launcher.ini", &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -192,7 +192,7 @@ TEST_P(OtherProgramsLockTest, ConflictIsErrorThirtyTwo) {
         ExpectOldFileUntouched();
     }
     EXPECT_EQ(Save(), 0) << "once the other program lets go, the save works";
-    EXPECT_EQ(ReadBytes("launcher.ini"), kNewFile);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,7 +215,7 @@ TEST_F(SettingsFileFailureTest, SymbolicLinkIsFollowedAndStaysALink) {
 
     EXPECT_EQ(Save(), 0);
     EXPECT_TRUE(fs::is_symlink("launcher.ini"));
-    EXPECT_EQ(ReadBytes("elsewhere/real.ini"), kNewFile);
+    EXPECT_EQ(ReadBytes("elsewhere/real.ini"), kNewSettingsFile);
     EXPECT_EQ(EntryNames(folder.path()), (std::set<std::string>{"elsewhere", "launcher.ini"}));
     EXPECT_EQ(EntryNames(folder / "elsewhere"), std::set<std::string>{"real.ini"});
 }
@@ -228,7 +228,7 @@ TEST_F(SettingsFileFailureTest, DanglingSymbolicLinkIsNoFileAndTheSaveCreatesIts
     EXPECT_EQ(passwords.fetches(), 1);
     EXPECT_EQ(Save(), 0);
     EXPECT_TRUE(fs::is_symlink("launcher.ini"));
-    EXPECT_EQ(ReadBytes("elsewhere/real.ini"), kNewFile);
+    EXPECT_EQ(ReadBytes("elsewhere/real.ini"), kNewSettingsFile);
 }
 
 struct BrokenNameCase {
@@ -407,7 +407,7 @@ TEST_F(SettingsFileFailureTest, NextSaveRemovesWhatACrashedSaveLeft) {
     EXPECT_EQ(ReadBytes("launcher.ini"), kOldFile);
 
     EXPECT_EQ(Save(), 0);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kNewFile);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
     EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
 }
 

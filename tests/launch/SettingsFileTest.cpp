@@ -41,7 +41,7 @@ void PrintTo(const LoadCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::string CaseName(const testing::TestParamInfo<LoadCase>& info) {
+std::string LoadCaseName(const testing::TestParamInfo<LoadCase>& info) {
     return info.param.name;
 }
 
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                  DefaultsFetched()},
         LoadCase{"PasswordLineAtEndOfData", kDefaultFile.substr(0, 31) + "pw",
                  MakeSettings(2, 1, 2, "4", "My Quorbel Server", "pw")}),
-    CaseName);
+    LoadCaseName);
 
 // A number line that fails keeps what was read before it and leaves the rest as it was.
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "\xA0"
                              "5\r\n",
                              MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106}),
-    CaseName);
+    LoadCaseName);
 
 // A UTF-8 byte-order mark, as some editors save one, is passed over at the very start of the file;
 // anywhere else its bytes are a text's bytes, or no number.
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                              MakeSettings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
                     LoadCase{"PartOfAMark", "\xEF\xBB" + kDefaultFile,
                              MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106}),
-    CaseName);
+    LoadCaseName);
 
 // The sixth line as a save finds it for a run that never read it: by the load's own steps, past
 // number lines that are no numbers.

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace {
-std::wstring Text(HWND edit) {
+std::wstring WideText(HWND edit) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
     text.resize(
         static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
@@ -88,7 +88,7 @@ TEST_P(CodePageInputTest, EveryWayInGoesThroughTheCheck) {
     const InputCase& c = GetParam();
     c.put(edit);
     Pump();
-    EXPECT_EQ(Text(edit), c.text);
+    EXPECT_EQ(WideText(edit), c.text);
     if (c.refused) {
         ASSERT_EQ(refused.size(), 1U);
         EXPECT_EQ(refused[0], c.refused);
@@ -98,7 +98,7 @@ TEST_P(CodePageInputTest, EveryWayInGoesThroughTheCheck) {
     }
     // The field is not left marked as changed, and goes on taking text that fits.
     SendMessageW(edit, WM_CHAR, L'!', 0);
-    EXPECT_NE(Text(edit).find(L'!'), std::wstring::npos);
+    EXPECT_NE(WideText(edit).find(L'!'), std::wstring::npos);
     EXPECT_EQ(refused.size(), c.refused ? 1U : 0U);
 }
 
@@ -160,7 +160,7 @@ TEST_F(CodePageEditTest, NoSecondReportWhileTheFirstShows) {
     };
     SendMessageW(edit, WM_CHAR, L'\u0414', 0);
     EXPECT_EQ(refused, std::vector<std::wstring>{L"\u0414"});
-    EXPECT_EQ(Text(edit), L"My zrver");
+    EXPECT_EQ(WideText(edit), L"My zrver");
     SendMessageW(edit, WM_CHAR, L'\u0416', 0);
     EXPECT_EQ(refused.size(), 2U);
 }
@@ -172,11 +172,11 @@ TEST_F(CodePageEditTest, LongPasteWithOneForeignCharacter) {
     text += L'\u0414';
     PutOnClipboard(text);
     SendMessageW(edit, WM_PASTE, 0, 0);
-    EXPECT_EQ(Text(edit), L"My Server");
+    EXPECT_EQ(WideText(edit), L"My Server");
     text.pop_back();
     PutOnClipboard(text);
     SendMessageW(edit, WM_PASTE, 0, 0);
-    EXPECT_EQ(Text(edit).size(), 200'000U + 7);
+    EXPECT_EQ(WideText(edit).size(), 200'000U + 7);
     EXPECT_EQ(refused.size(), 1U);
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 // A window's rectangle in its parent's client area.
-RECT InParent(HWND window) {
+RECT RectInParent(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
@@ -53,7 +53,7 @@ protected:
             form->Handle(),
             [](HWND child, LPARAM data) {
                 reinterpret_cast<std::vector<std::string>*>(data)->push_back(
-                    Show(InParent(child)) + " font " + std::to_string(FontHeight(child)));
+                    Show(RectInParent(child)) + " font " + std::to_string(FontHeight(child)));
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&layout));
@@ -77,13 +77,13 @@ TEST_F(DensityChangeTest, NewDensityAtTheSuggestedPlace) {
     GetWindowRect(form->Handle(), &window);
     EXPECT_EQ(Show(window), "100,50 314x216");
     // The edit field "Name": 58,5 153x21 at 96 dots per inch.
-    EXPECT_EQ(Show(InParent(form->Edit2)), "76,7 200x27");
+    EXPECT_EQ(Show(RectInParent(form->Edit2)), "76,7 200x27");
     EXPECT_EQ(FontHeight(form->Edit2), -14);
-    EXPECT_EQ(Show(InParent(form->Button3)), "71,162 98x33");
+    EXPECT_EQ(Show(RectInParent(form->Button3)), "71,162 98x33");
     EXPECT_EQ(FontHeight(form->Button3), -14);
     // The radio group and its buttons, the lists' closed fields, the tab strip's rows.
-    EXPECT_EQ(Show(InParent(form->RadioGroup1.Handle())), "10,67 267x44");
-    EXPECT_EQ(Show(InParent(form->RadioGroup1.Buttons()[1])), "137,18 127x21");
+    EXPECT_EQ(Show(RectInParent(form->RadioGroup1.Handle())), "10,67 267x44");
+    EXPECT_EQ(Show(RectInParent(form->RadioGroup1.Buttons()[1])), "137,18 127x21");
     EXPECT_EQ(FontHeight(form->RadioGroup1.Buttons()[0]), -14);
     RECT list{};
     SendMessageA(form->ComboBox1, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
@@ -91,7 +91,7 @@ TEST_F(DensityChangeTest, NewDensityAtTheSuggestedPlace) {
     GetWindowRect(form->ComboBox1, &closed);
     EXPECT_EQ(closed.bottom - closed.top, 27);
     EXPECT_EQ(form->TabSet1.TabHeight(), 21);
-    EXPECT_EQ(Show(InParent(form->TabSet1.Handle())), "13,13 288x190");
+    EXPECT_EQ(Show(RectInParent(form->TabSet1.Handle())), "13,13 288x190");
     // The picture keeps its own pixels; only the area it may cover grows.
     EXPECT_EQ(form->Image1.PictureSize().cx, 240);
     EXPECT_EQ(Show(form->Image1.Bounds()), "0,0 314x216");

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace {
-std::string Text(HWND window) {
+std::string AnsiText(HWND window) {
     char text[256] = {};
     GetWindowTextA(window, text, sizeof text);
     return text;
@@ -105,7 +105,7 @@ TEST_F(FormDescriptionTest, EveryControlAsDescribed) {
         EXPECT_EQ(HasStyle(window, WS_TABSTOP), design.tabStop);
         if (design.kind == ControlKind::Button || design.kind == ControlKind::StaticText ||
             design.kind == ControlKind::Edit) {
-            EXPECT_EQ(Text(window), design.text);
+            EXPECT_EQ(AnsiText(window), design.text);
         }
         if (design.kind == ControlKind::Edit) {
             EXPECT_EQ(HasStyle(window, ES_PASSWORD), design.password);
@@ -124,13 +124,13 @@ TEST_F(FormDescriptionTest, EveryControlAsDescribed) {
         if (design.kind == ControlKind::RadioGroup) {
             std::vector<std::string> captions;
             for (const HWND button : form->RadioGroup1.Buttons()) {
-                captions.push_back(Text(button));
+                captions.push_back(AnsiText(button));
             }
             EXPECT_EQ(captions, std::vector<std::string>(design.items.begin(), design.items.end()));
             EXPECT_EQ(form->RadioGroup1.ItemIndex(), design.itemIndex);
         }
     }
-    EXPECT_EQ(Text(form->Handle()), kFormCaption);
+    EXPECT_EQ(AnsiText(form->Handle()), kFormCaption);
     EXPECT_EQ(form->TabSet1.TabIndex(), 0);
 }
 

@@ -2,6 +2,7 @@
 // for byte, and valid UTF-8 is read as its characters.
 
 #include "window/ByteText.h"
+#include "tests/support/QtTestMain.h"
 
 #include <QtTest>
 #include <string>
@@ -69,5 +70,5 @@ void ByteTextTest::utf8IsReadAsCharacters() {
     QCOMPARE(TextFromBytes(bytes.toStdString()), text);
 }
 
-QTEST_MAIN(ByteTextTest)
+QUORBEL_QT_TEST(ByteTextTest)
 #include "ByteTextTest.moc"

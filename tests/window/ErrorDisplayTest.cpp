@@ -1,6 +1,7 @@
 #include "window/ErrorDisplay.h"
 #include "launch/ErrorBoxText.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/QtTestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -76,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ErrorDisplayTest)
+QUORBEL_QT_TEST(ErrorDisplayTest)
 #include "ErrorDisplayTest.moc"

@@ -1,6 +1,7 @@
 #include "window/Guarded.h"
 #include "launch/Exception.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/QtTestMain.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -22,7 +23,6 @@ void Fail(Failure failure) {
         throw 42;
     }
 }
-} // namespace
 
 class GuardedTest : public QObject {
     Q_OBJECT
@@ -98,5 +98,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(GuardedTest)
+} // namespace
+
+QUORBEL_QT_TEST(GuardedTest)
 #include "GuardedTest.moc"

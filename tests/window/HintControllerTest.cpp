@@ -1,4 +1,5 @@
 #include "window/HintController.h"
+#include "tests/support/QtTestMain.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -57,7 +58,6 @@ void LetTheRestPauseGoBy(const HintTimes& times = kQuick) {
     QTimer::singleShot(2 * times.restMs, &loop, &QEventLoop::quit);
     loop.exec();
 }
-} // namespace
 
 class HintControllerTest : public QObject {
     Q_OBJECT
@@ -222,5 +222,7 @@ private:
     HintController* hints = nullptr;
 };
 
-QTEST_MAIN(HintControllerTest)
+} // namespace
+
+QUORBEL_QT_TEST(HintControllerTest)
 #include "HintControllerTest.moc"

@@ -1,6 +1,7 @@
 // The keyboard on the launcher window: the first focus, the Tab key's walk on each page, which
 // keys press a button, and the edits' selection on entry.
 
+#include "tests/support/QtTestMain.h"
 #include "tests/support/StandInGame.h"
 #include "tests/support/TestForm.h"
 #include "window/Unit1.h"
@@ -262,5 +263,5 @@ void KeyboardTest::quickEntersStartTheGameOnce() {
     QCOMPARE(game.Starts().size(), 1u);
 }
 
-QTEST_MAIN(KeyboardTest)
+QUORBEL_QT_TEST(KeyboardTest)
 #include "KeyboardTest.moc"

@@ -2,6 +2,7 @@
 // window looks like in its own rendering.
 
 #include "launch/FormDesign.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestForm.h"
 #include "window/Pictures.h"
 #include "window/Unit1.h"
@@ -305,5 +306,5 @@ void LayoutTest::pixels() {
     QCOMPARE(image.pixelColor(at).name(), expected.name());
 }
 
-QTEST_MAIN(LayoutTest)
+QUORBEL_QT_TEST(LayoutTest)
 #include "LayoutTest.moc"

@@ -4,6 +4,7 @@
 #include "app/SessionEnd.h"
 #include "tests/support/Files.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/StandInGame.h"
 #include "tests/support/SystemRunsWindowsPrograms.h"
 #include "tests/support/TestForm.h"
@@ -330,5 +331,5 @@ void LifecycleTest::bytesPassThroughTheControls() {
     QCOMPARE(form.passwords.kept(), odd);
 }
 
-QTEST_MAIN(LifecycleTest)
+QUORBEL_QT_TEST(LifecycleTest)
 #include "LifecycleTest.moc"

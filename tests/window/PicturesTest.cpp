@@ -3,6 +3,7 @@
 // image instead of ending the program.
 
 #include "window/Pictures.h"
+#include "tests/support/QtTestMain.h"
 #include "window/JpegPicture.h"
 
 #include <QtTest>
@@ -59,5 +60,5 @@ void PicturesTest::unreadableJpegGivesNullImage() {
     QVERIFY(DecodeJpeg(data).isNull());
 }
 
-QTEST_MAIN(PicturesTest)
+QUORBEL_QT_TEST(PicturesTest)
 #include "PicturesTest.moc"

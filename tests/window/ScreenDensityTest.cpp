@@ -2,6 +2,7 @@
 // controls grow with the screen, and the background picture keeps its own pixels at the top-left
 // corner, with the window's colour to its right and below it.
 
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestForm.h"
 #include "window/Pictures.h"
 #include "window/Unit1.h"
@@ -35,12 +36,13 @@ void ScreenDensityTest::windowGrowsPictureKeepsItsPixels() {
     QCOMPARE(form.font().pixelSize(), 11); // in device-independent pixels
 }
 
-int main(int argc, char* argv[]) {
+static int RunScreenDensityTest(int argc, char* argv[]) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "1");
     qputenv("QT_SCALE_FACTOR", "1.25");
     QApplication application(argc, argv);
     ScreenDensityTest test;
     return QTest::qExec(&test, argc, argv);
 }
+QUORBEL_QT_TEST_RUN(ScreenDensityTest, RunScreenDensityTest)
 
 #include "ScreenDensityTest.moc"

@@ -1,6 +1,7 @@
 // Where the launcher window goes when first shown.
 
 #include "window/WindowPlacement.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestForm.h"
 #include "window/Unit1.h"
 
@@ -61,5 +62,5 @@ void WindowPlacementTest::placedOnceWhenFirstShown() {
     QCOMPARE(form.pos(), QPoint(5, 7));
 }
 
-QTEST_MAIN(WindowPlacementTest)
+QUORBEL_QT_TEST(WindowPlacementTest)
 #include "WindowPlacementTest.moc"

@@ -28,7 +28,7 @@ const LaunchSettings kNewSettings = [] {
     s.serverPassword = "new password";
     return s;
 }();
-const std::string kNewFile = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
+const std::string kNewSettingsFile = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
 
 class WindowsSettingsFileTest : public testing::Test {
 protected:
@@ -80,7 +80,7 @@ TEST_P(HeldFileTest, ShareModesDecide) {
     held.reset();
     ExpectOldFileUntouched();
     EXPECT_EQ(Save(), 0);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kNewFile);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +153,7 @@ TEST_F(WindowsSettingsFileTest, HiddenFileStaysHidden) {
     WriteBytes("launcher.ini", kOldFile);
     ASSERT_TRUE(SetFileAttributesA("launcher.ini", FILE_ATTRIBUTE_HIDDEN));
     EXPECT_EQ(Save(), 0);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kNewFile);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
     EXPECT_NE(GetFileAttributesA("launcher.ini") & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
@@ -171,7 +171,7 @@ TEST_F(WindowsSettingsFileTest, NextSaveSweepsTheNewFileOfAnInterruptedSave) {
     EXPECT_EQ(Load(settings), 0);
     EXPECT_EQ(settings.serverName, "Old Server");
     EXPECT_EQ(Save(), 0);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kNewFile);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
     EXPECT_EQ(EntryNames(folder.path()),
               (std::set<std::string>{"launcher.ini", "launcher.ini.bak", ".launcher.ini.0aB1c2D",
                                      ".launcher.ini.0aB1c2D3x", ".launcher.ini.0aB1-2D3",

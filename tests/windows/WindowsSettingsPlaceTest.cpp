@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 const std::string kShipped = "5\r\n0\r\n3\r\n8\r\nShipped Server\r\n\r\n";
 const std::string kClassicCopy = "2\r\n0\r\n1\r\n6\r\nKept Server\r\n\r\n";
-const std::string kNewFile = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
+const std::string kNewSettingsSaved = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
 
 // LOCALAPPDATA set for the test's time.
 class LocalAppData {
@@ -141,7 +141,7 @@ TEST(WindowsSettingsPlace, CopyInTheVirtualStoreIsReadAndKept) {
     LaunchSettings changed;
     changed.serverName = "New Server";
     EXPECT_EQ(ErrorCodeOf([&] { SaveSettings(changed, passwords, run); }), 0);
-    EXPECT_EQ(ReadBytes(copy), kNewFile);
+    EXPECT_EQ(ReadBytes(copy), kNewSettingsSaved);
     EXPECT_EQ(ReadBytes("launcher.ini"), kShipped);
     EXPECT_EQ(EntryNames(copy.parent_path()), std::set<std::string>{"launcher.ini"});
 

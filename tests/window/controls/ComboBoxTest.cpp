@@ -2,6 +2,7 @@
 
 #include "window/controls/ComboBox.h"
 #include "launch/LaunchTables.h"
+#include "tests/support/QtTestMain.h"
 #include "window/WindowFont.h"
 
 #include <QAbstractItemView>
@@ -214,5 +215,5 @@ void ComboBoxTest::rowHeight() {
     QVERIFY(droppedRows == hiddenRows);
 }
 
-QTEST_MAIN(ComboBoxTest)
+QUORBEL_QT_TEST(ComboBoxTest)
 #include "ComboBoxTest.moc"

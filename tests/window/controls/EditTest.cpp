@@ -2,6 +2,7 @@
 // up to its first break.
 
 #include "window/controls/Edit.h"
+#include "tests/support/QtTestMain.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -82,5 +83,5 @@ void EditTest::textIsCutAtItsFirstLineBreak() {
     QCOMPARE(edit.text(), held);
 }
 
-QTEST_MAIN(EditTest)
+QUORBEL_QT_TEST(EditTest)
 #include "EditTest.moc"

@@ -1,6 +1,7 @@
 // The radio group's buttons share its width in columns, whether the items or the size come first.
 
 #include "window/controls/RadioGroup.h"
+#include "tests/support/QtTestMain.h"
 
 #include <QRadioButton>
 #include <QtTest>
@@ -41,5 +42,5 @@ void RadioGroupTest::columnsFollowTheWidthWhateverTheOrder() {
     QCOMPARE(Geometries(sizedFirst), (QList<QRect>{QRect(8, 14, 50, 16), QRect(58, 14, 50, 16)}));
 }
 
-QTEST_MAIN(RadioGroupTest)
+QUORBEL_QT_TEST(RadioGroupTest)
 #include "RadioGroupTest.moc"

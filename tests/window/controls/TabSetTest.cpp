@@ -2,6 +2,7 @@
 // the launcher window.
 
 #include "window/controls/TabSet.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestForm.h"
 #include "window/Unit1.h"
 #include "window/WindowFont.h"
@@ -183,5 +184,5 @@ void TabSetTest::screenReadersSeePageTabs() {
     QCOMPARE(selected(), (QList<bool>{false, true}));
 }
 
-QTEST_MAIN(TabSetTest)
+QUORBEL_QT_TEST(TabSetTest)
 #include "TabSetTest.moc"
