@@ -7,17 +7,17 @@
 #include <utility>
 
 namespace {
-std::mutex aheadLock;
-std::future<void> ahead;
+std::mutex fontConfigLock;
+std::future<void> fontConfigLoading;
 } // namespace
 
 void LoadFontConfigAhead() {
-    const std::lock_guard<std::mutex> lock(aheadLock);
-    if (ahead.valid())
+    const std::lock_guard<std::mutex> lock(fontConfigLock);
+    if (fontConfigLoading.valid())
         return;
     try {
         // A failure is Qt's to meet: it loads the configuration again and handles the outcome.
-        ahead = std::async(std::launch::async, [] { FcInit(); });
+        fontConfigLoading = std::async(std::launch::async, [] { FcInit(); });
     } catch (const std::system_error&) {
         // No thread to be had: Qt loads the configuration when it first needs it.
     }
@@ -26,8 +26,8 @@ void LoadFontConfigAhead() {
 void AwaitFontConfig() {
     std::future<void> loading;
     {
-        const std::lock_guard<std::mutex> lock(aheadLock);
-        loading = std::move(ahead);
+        const std::lock_guard<std::mutex> lock(fontConfigLock);
+        loading = std::move(fontConfigLoading);
     }
     if (loading.valid())
         loading.wait();

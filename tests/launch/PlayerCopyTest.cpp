@@ -304,7 +304,7 @@ TEST_F(PlayerRunTest, UnreadableFileOfRootsGoesToTheCopyAndThePlayersOwnIsKept) 
     EXPECT_EQ(NameAPlayerLoads(), "load failed");
     EXPECT_EQ(Save(), 0);
     EXPECT_EQ(ReadBytes(game / "launcher.ini"), withPassword);
-    EXPECT_EQ(ReadBytes(copy), kNewFile);
+    EXPECT_EQ(ReadBytes(copy), kNewSettingsSaved);
     EXPECT_EQ(NameAPlayerLoads(), "New Server");
 
     fs::remove_all(config / "quorbel-launcher");

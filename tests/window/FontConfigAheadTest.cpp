@@ -3,6 +3,8 @@
 
 #include "window/FontConfigAhead.h"
 
+#include "tests/support/QtTestMain.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -52,7 +54,7 @@ void FontConfigAheadTest::qtKeepsTheConfigLoadedAhead() {
     QVERIFY2(QFontDatabase::families().contains(systemFamily), qPrintable(systemFamily));
 }
 
-int main(int argc, char* argv[]) {
+static int RunFontConfigAheadTest(int argc, char* argv[]) {
     AwaitFontConfig(); // none started: returns at once
     LoadFontConfigAhead();
     LoadFontConfigAhead(); // one is under way already: nothing more
@@ -75,5 +77,6 @@ int main(int argc, char* argv[]) {
     FontConfigAheadTest test;
     return QTest::qExec(&test, argc, argv);
 }
+QUORBEL_QT_TEST_RUN(FontConfigAheadTest, RunFontConfigAheadTest)
 
 #include "FontConfigAheadTest.moc"
