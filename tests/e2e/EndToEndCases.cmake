@@ -4,12 +4,13 @@
 # prefix that every case copies (the script's --make-prefix), and <group>.RemovePrefix removes it.
 # Each case starts its own session and display, so ctest -j runs them side by side; they take
 # the longest, and a cost makes ctest start them early (until it has timings of its own). Adding a
-# case to the script adds its test at the next build.
+# case to the script adds its test at the next build. SHARED names files of cases that the script
+# sources (tests/e2e/BothLaunchersCases.sh), whose cases are the script's too.
 #
-#   add_end_to_end_cases(GROUP SCRIPT LABEL label [PREFIX folder] ARGS argument...)
+#   add_end_to_end_cases(GROUP SCRIPT LABEL label [PREFIX folder] [SHARED file...] ARGS argument...)
 set(QUORBEL_END_TO_END_TIMEOUT 300)
 function(add_end_to_end_cases group script)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "LABEL;PREFIX" "ARGS")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "LABEL;PREFIX" "SHARED;ARGS")
     set(prefix_arguments)
     set(fixture)
     if(arg_PREFIX)
@@ -22,9 +23,16 @@ function(add_end_to_end_cases group script)
         set_tests_properties(${group}.RemovePrefix PROPERTIES
             FIXTURES_CLEANUP ${fixture} LABELS ${arg_LABEL})
     endif()
-    file(STRINGS ${script} case_lines REGEX "^case_[A-Za-z0-9_]+\\(\\)")
-    foreach(line IN LISTS case_lines)
-        string(REGEX REPLACE "^case_([A-Za-z0-9_]+).*" "\\1" case ${line})
+    # The names first: a case's line may hold a semicolon, which a list of whole lines would split.
+    set(cases)
+    foreach(file IN ITEMS ${script} ${arg_SHARED})
+        file(STRINGS ${file} case_lines REGEX "^case_[A-Za-z0-9_]+\\(\\)")
+        foreach(line IN LISTS case_lines)
+            string(REGEX REPLACE "^case_([A-Za-z0-9_]+).*" "\\1" case "${line}")
+            list(APPEND cases ${case})
+        endforeach()
+    endforeach()
+    foreach(case IN LISTS cases)
         add_test(NAME ${group}.${case} COMMAND bash ${script} ${case} ${arg_ARGS} ${prefix_arguments})
         set_tests_properties(${group}.${case} PROPERTIES
             LABELS ${arg_LABEL} TIMEOUT ${QUORBEL_END_TO_END_TIMEOUT} COST 100)
@@ -32,5 +40,5 @@ function(add_end_to_end_cases group script)
             set_tests_properties(${group}.${case} PROPERTIES FIXTURES_REQUIRED ${fixture})
         endif()
     endforeach()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script} ${arg_SHARED})
 endfunction()

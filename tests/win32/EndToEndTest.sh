@@ -10,6 +10,7 @@
 set -euo pipefail
 LAUNCHER_KIND=windows
 source "$(dirname "$0")/../e2e/harness.sh"
+source "$(dirname "$0")/../e2e/BothLaunchersCases.sh"
 
 before_wine() {
     if [ "$name" = screen_density_120_dpi ]; then
@@ -151,23 +152,6 @@ case_fast_repeated_enter() {
     expect_exit 0
     wait_games_ended
     expect_eq "games started" "-w1024|-h768|-f2" "$(starts)"
-}
-
-# Enter pressed four times as fast as keys go, with launcher.ini read-only: the game starts once,
-# and the box of the failed save waits for a key pressed on it, not one typed before it showed.
-# Writable again, Close saves.
-case_fast_enter_with_read_only_file() {
-    printf '%s' "$DEFAULTS" >"$game/launcher.ini"
-    chmod 444 "$game/launcher.ini"
-    open_window
-    xdo key --delay 0 Return Return Return Return
-    answer_box
-    still_running
-    chmod 644 "$game/launcher.ini"
-    focus "$main"
-    close_saves "$DEFAULTS"
-    wait_games_ended
-    expect_eq "game starts" "-w1024|-h768|-f2" "$(starts)"
 }
 
 # Escape presses nothing; Shift+Tab goes from "Start the game" back to "Close", Tab walks the page

@@ -7,6 +7,7 @@
 set -euo pipefail
 LAUNCHER_KIND=linux
 source "$(dirname "$0")/../e2e/harness.sh"
+source "$(dirname "$0")/../e2e/BothLaunchersCases.sh"
 
 # The keyring entry of the server password.
 readonly KEYRING_SERVICE="Quorbel Launcher"
@@ -234,23 +235,6 @@ case_fast_repeated_enter() {
     expect_eq "game starts" "-w1024|-h768|-f2" "$(starts)"
     expect_file "$DEFAULTS"
     expect_eq "keyring" "kept pw" "$(keyring_password)"
-}
-
-# Enter pressed four times as fast as keys go, with launcher.ini read-only: the game starts once,
-# and the box of the failed save waits for a key pressed on it, not one typed before it showed.
-# Writable again, Close saves.
-case_fast_enter_with_read_only_file() {
-    printf '%s' "$DEFAULTS" >"$game/launcher.ini"
-    chmod 444 "$game/launcher.ini"
-    open_window
-    xdo key --delay 0 Return Return Return Return
-    answer_box
-    still_running
-    chmod 644 "$game/launcher.ini"
-    focus "$main"
-    close_saves "$DEFAULTS"
-    wait_games_ended
-    expect_eq "game starts" "-w1024|-h768|-f2" "$(starts)"
 }
 
 # A text pasted with a line break into the players field is kept up to the break, on the server's
