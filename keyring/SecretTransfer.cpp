@@ -1,13 +1,12 @@
 #include "keyring/SecretTransfer.h"
 
 #include "keyring/Hkdf.h"
+#include "launch/WorkAhead.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
 #include <future>
 #include <gcrypt.h>
-#include <mutex>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -148,27 +147,15 @@ KeyPair MakeKeyPair(QByteArray exponent) {
 }
 
 // The key pair made ahead, taken by one transfer only.
-std::mutex aheadLock;
-std::future<KeyPair> ahead;
+WorkAhead<KeyPair> keyPairAhead;
 } // namespace
 
 void SecretTransfer::MakeKeyPairAhead() {
-    const std::lock_guard<std::mutex> lock(aheadLock);
-    if (ahead.valid())
-        return;
-    try {
-        ahead = std::async(std::launch::async, MakeKeyPair, NewExponent());
-    } catch (const std::system_error&) {
-        // No thread to be had: the transfer makes its pair itself.
-    }
+    keyPairAhead.Start([] { return MakeKeyPair(NewExponent()); });
 }
 
 SecretTransfer::SecretTransfer() {
-    std::future<KeyPair> prepared;
-    {
-        const std::lock_guard<std::mutex> lock(aheadLock);
-        prepared = std::move(ahead);
-    }
+    std::future<KeyPair> prepared = keyPairAhead.Take();
     KeyPair pair = prepared.valid() ? prepared.get() : MakeKeyPair(NewExponent());
     privateKey_ = std::move(pair.privateKey);
     publicKey_ = std::move(pair.publicKey);

@@ -1,34 +1,20 @@
 #include "window/FontConfigAhead.h"
 
+#include "launch/WorkAhead.h"
+
 #include <fontconfig/fontconfig.h>
-#include <future>
-#include <mutex>
-#include <system_error>
-#include <utility>
 
 namespace {
-std::mutex fontConfigLock;
-std::future<void> fontConfigLoading;
+WorkAhead<void> fontConfigAhead;
 } // namespace
 
+// A failure is Qt's to meet: it loads the configuration again and handles the outcome.
 void LoadFontConfigAhead() {
-    const std::lock_guard<std::mutex> lock(fontConfigLock);
-    if (fontConfigLoading.valid())
-        return;
-    try {
-        // A failure is Qt's to meet: it loads the configuration again and handles the outcome.
-        fontConfigLoading = std::async(std::launch::async, [] { FcInit(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: Qt loads the configuration when it first needs it.
-    }
+    fontConfigAhead.Start([] { FcInit(); });
 }
 
 void AwaitFontConfig() {
-    std::future<void> loading;
-    {
-        const std::lock_guard<std::mutex> lock(fontConfigLock);
-        loading = std::move(fontConfigLoading);
-    }
+    std::future<void> loading = fontConfigAhead.Take();
     if (loading.valid())
         loading.wait();
 }

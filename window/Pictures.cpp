@@ -1,14 +1,11 @@
 #include "window/Pictures.h"
 
+#include "launch/WorkAhead.h"
 #include "window/JpegPicture.h"
 
 #include <QImageReader>
 #include <QResource>
 #include <QString>
-#include <future>
-#include <mutex>
-#include <system_error>
-#include <utility>
 
 namespace {
 // Both pictures are read by name of their format: left to guess, Qt's image reader would load
@@ -18,27 +15,15 @@ QImage DecodeBackground() {
 }
 
 // The background decoded ahead, taken by the next BackgroundPicture only.
-std::mutex aheadLock;
-std::future<QImage> ahead;
+WorkAhead<QImage> backgroundAhead;
 } // namespace
 
 void DecodeBackgroundAhead() {
-    const std::lock_guard<std::mutex> lock(aheadLock);
-    if (ahead.valid())
-        return;
-    try {
-        ahead = std::async(std::launch::async, DecodeBackground);
-    } catch (const std::system_error&) {
-        // No thread to be had: the picture is decoded when it is asked for.
-    }
+    backgroundAhead.Start(DecodeBackground);
 }
 
 QPixmap BackgroundPicture() {
-    std::future<QImage> prepared;
-    {
-        const std::lock_guard<std::mutex> lock(aheadLock);
-        prepared = std::move(ahead);
-    }
+    std::future<QImage> prepared = backgroundAhead.Take();
     return QPixmap::fromImage(prepared.valid() ? prepared.get() : DecodeBackground());
 }
 
