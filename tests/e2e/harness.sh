@@ -64,7 +64,36 @@ fail() {
         echo "the launcher said:" >&2
         cat "$work/stderr" >&2
     fi
+    describe_windows >&2
+    describe_processes >&2
     exit 1
+}
+
+# The processes that carry the case's mark (see games_running), for a failure's report.
+describe_processes() {
+    [ -n "${work:-}" ] || return 0
+    local environ found=()
+    for environ in /proc/[0-9]*/environ; do
+        if tr '\0' '\n' 2>/dev/null <"$environ" | grep -qxF "QUORBEL_E2E_WORK=$work"; then
+            found+=("$(basename "${environ%/environ}")")
+        fi
+    done
+    [ "${#found[@]}" -gt 0 ] || return 0
+    echo "the case's processes:"
+    ps -o pid=,stat=,etime=,comm= -p "$(IFS=,; echo "${found[*]}")" 2>/dev/null | sed 's/^/  /' || true
+}
+
+# The display's visible windows, for a failure's report: id, size and place, owner, title.
+describe_windows() {
+    [ -n "${DISPLAY:-}" ] || return 0
+    local w
+    echo "visible windows:"
+    for w in $(timeout 5 xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+        printf '  %s %s pid %s "%s"\n' "$w" \
+            "$(timeout 5 xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Geometry/ {g=$2} /Position/ {p=$2} END {print g "+" p}')" \
+            "$(timeout 5 xdotool getwindowpid "$w" 2>/dev/null || echo -)" \
+            "$(timeout 5 xdotool getwindowname "$w" 2>/dev/null || true)"
+    done
 }
 
 stop_wine() {
