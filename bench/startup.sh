@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Start-up speed and memory of the launcher beside a minimal Qt Widgets window (240 by 165,
 # frameless, one button), both under one Xvfb in one run. For each program: the median time from
-# the start of the process to its first painted frame, and the median peak resident memory; then
+# the start of the process to its first painted frame, and the median peak resident memory, and
+# the same for the launcher on a desktop without a keyring (no keyring service on the session
+# bus: the launcher asks, is told that there is none, and shows the window without a password),
+# which shows what reading the password before the window costs; then
 # the instructions from the start of the process to its first painted frame, counted by callgrind
 # (valgrind), all threads and the main thread alone, which do not wander with the machine's load.
 #
@@ -41,13 +44,19 @@ chmod +x "$game/bin/quorbel.exe"
 printf 'hunter2' | secret-tool store --label='Quorbel Launcher server password' \
     xdg:schema org.quorbel.Launcher.ServerPassword service 'Quorbel Launcher' key 'server password'
 
-# One start of a program in the game folder; prints "milliseconds kilobytes".
+# The keyring's bus name that the launcher asks for on a desktop without a keyring: one that no
+# program owns.
+no_keyring=org.quorbel.Bench.NoKeyring
+
+# One start of a program in the game folder, with the keyring's bus name given second (else the
+# desktop's); prints "milliseconds kilobytes".
 measure() {
     local report=$work/report
     rm -f "$report"
     local t0
     t0=$(date +%s%N)
-    (cd "$game" && QT_PLUGIN_PATH=$plugins QT_QPA_GENERIC_PLUGINS=firstpaint \
+    (cd "$game" && if [ -n "${2:-}" ]; then export SECRET_SERVICE_BUS_NAME=$2; fi &&
+        QT_PLUGIN_PATH=$plugins QT_QPA_GENERIC_PLUGINS=firstpaint \
         FIRSTPAINT_REPORT=$report exec "$1") 2>/dev/null
     local painted kb
     read -r painted kb <"$report"
@@ -60,22 +69,29 @@ measure "$baseline" >/dev/null # warm the caches for both
 measure "$launcher" >/dev/null
 : >"$work/launcher"
 : >"$work/baseline"
+: >"$work/no-keyring"
 for _ in $(seq "$runs"); do
     measure "$baseline" >>"$work/baseline"
     measure "$launcher" >>"$work/launcher"
+    measure "$launcher" "$no_keyring" >>"$work/no-keyring"
 done
 
 b_time=$(cut -d' ' -f1 "$work/baseline" | median)
 b_mem=$(cut -d' ' -f2 "$work/baseline" | median)
 l_time=$(cut -d' ' -f1 "$work/launcher" | median)
 l_mem=$(cut -d' ' -f2 "$work/launcher" | median)
+n_time=$(cut -d' ' -f1 "$work/no-keyring" | median)
+n_mem=$(cut -d' ' -f2 "$work/no-keyring" | median)
 
-awk -v runs="$runs" -v bt="$b_time" -v bm="$b_mem" -v lt="$l_time" -v lm="$l_mem" 'BEGIN {
+awk -v runs="$runs" -v bt="$b_time" -v bm="$b_mem" -v lt="$l_time" -v lm="$l_mem" \
+    -v nt="$n_time" -v nm="$n_mem" 'BEGIN {
     printf "runs of each: %d\n", runs
-    printf "%-16s %14s %14s\n", "", "first paint", "peak memory"
-    printf "%-16s %11.1f ms %11.1f MB\n", "minimal window", bt / 1000, bm / 1024
-    printf "%-16s %11.1f ms %11.1f MB\n", "launcher", lt / 1000, lm / 1024
-    printf "%-16s %14.2f %14.2f\n", "ratio", lt / bt, lm / bm
+    printf "%-22s %14s %14s\n", "", "first paint", "peak memory"
+    printf "%-22s %11.1f ms %11.1f MB\n", "minimal window", bt / 1000, bm / 1024
+    printf "%-22s %11.1f ms %11.1f MB\n", "launcher", lt / 1000, lm / 1024
+    printf "%-22s %14.2f %14.2f\n", "ratio", lt / bt, lm / bm
+    printf "%-22s %11.1f ms %11.1f MB\n", "launcher, no keyring", nt / 1000, nm / 1024
+    printf "%-22s %14.2f %14.2f\n", "ratio", nt / bt, nm / bm
 }'
 
 [ "$counted_runs" -gt 0 ] || exit 0
