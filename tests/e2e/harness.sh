@@ -58,7 +58,13 @@ mounts=()  # what a case mounted, the innermost first
 fail() {
     echo "FAIL ($name): $*" >&2
     if [ -n "$pid" ]; then
-        if kill -0 "$pid" 2>/dev/null; then echo "the launcher runs" >&2; else echo "the launcher has ended" >&2; fi
+        if kill -0 "$pid" 2>/dev/null; then
+            echo "the launcher runs" >&2
+        else
+            local code=0
+            wait "$pid" 2>/dev/null || code=$?
+            echo "the launcher has ended with exit code $code" >&2
+        fi
     fi
     if [ -s "${work:-}/stderr" ]; then
         echo "the launcher said:" >&2
