@@ -195,6 +195,26 @@ TEST_F(WindowsStartProgramTest, ProgramOutlivesTheStartAndNoHandleStaysBehind) {
     }
 }
 
+// A record is renamed into place by a handle with delete access, which its writer closes only after
+// the rename: a reader that meets it meanwhile still reads the whole record.
+TEST_F(WindowsStartProgramTest, RecordStillOpenFromItsRenameIsRead) {
+    WindowsStandInGame game(folder.path());
+    const fs::path record = game.records() / "00000000000000000001-0000000042.start";
+    // The fields, each ended by a NUL byte, the string's own ending the last.
+    static constexpr char kFields[] = "42\0-1\0C:\\\0bin\\quorbel.exe -d\0bin\\quorbel.exe\0-d";
+    std::ofstream(record, std::ios::binary).write(kFields, sizeof kFields);
+    const Handle renaming(CreateFileW(record.c_str(), DELETE | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(renaming) << GetLastError();
+
+    const std::vector<WindowsStart> starts = game.Starts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].processId, 42u);
+    EXPECT_EQ(starts[0].commandLine, "bin\\quorbel.exe -d");
+    EXPECT_EQ(starts[0].arguments, Arguments{"-d"});
+}
+
 struct RefusedCase {
     const char* name;
     const char* program; // what bin/quorbel.exe is: nullptr for nothing
