@@ -1,5 +1,7 @@
 #include "tests/support/StandInGame.h"
 
+#include "tests/support/Files.h"
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -21,16 +23,10 @@ std::vector<fs::path> FilesEndingIn(const fs::path& folder, const std::string& e
     return files;
 }
 
-std::vector<std::string> NulEndedFields(const fs::path& file) {
+// The fields of a record file; none where it cannot be read.
+std::vector<std::string> RecordFields(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::vector<std::string> fields;
-    std::string::size_type begin = 0;
-    for (auto end = bytes.find('\0'); end != std::string::npos; end = bytes.find('\0', begin)) {
-        fields.push_back(bytes.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return fields;
+    return NulEndedFields({std::istreambuf_iterator<char>(in), {}});
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -87,9 +83,9 @@ std::vector<RecordedStart> StandInGame::Starts() const {
     std::vector<RecordedStart> starts;
     for (const auto& file : FilesEndingIn(records_, ".args")) {
         RecordedStart start;
-        start.arguments = NulEndedFields(file);
+        start.arguments = RecordFields(file);
         fs::path other = file;
-        start.environment = NulEndedFields(other.replace_extension(".env"));
+        start.environment = RecordFields(other.replace_extension(".env"));
         std::ifstream(other.replace_extension(".sid")) >> start.sessionId;
         starts.push_back(start);
     }

@@ -1,8 +1,9 @@
 #include "tests/support/WindowsStandInGame.h"
 
+#include "tests/support/Files.h"
+
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -13,37 +14,6 @@
 #endif
 
 namespace fs = std::filesystem;
-
-namespace {
-// The bytes of one record. The stand-in renames a record into place through a handle with delete
-// access and closes that handle only after the rename; on Windows a reader that does not share
-// deletion is refused meanwhile, so this one shares everything.
-std::string RecordBytes(const fs::path& file) {
-#ifdef _WIN32
-    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        throw std::runtime_error("a stand-in record cannot be opened: " + file.string() +
-                                 " (error " + std::to_string(GetLastError()) + ")");
-    }
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(handle, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        bytes.append(buffer, read);
-    }
-    CloseHandle(handle);
-    return bytes;
-#else
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("a stand-in record cannot be opened: " + file.string());
-    }
-    return {std::istreambuf_iterator<char>(in), {}};
-#endif
-}
-} // namespace
 
 WindowsStandInGame::WindowsStandInGame(const fs::path& gameFolder)
     : program_(gameFolder / "bin" / "quorbel.exe"), records_(gameFolder / "bin" / "starts") {
@@ -73,13 +43,7 @@ std::vector<WindowsStart> WindowsStandInGame::Starts() const {
     std::sort(files.begin(), files.end());
     std::vector<WindowsStart> starts;
     for (const auto& file : files) {
-        const std::string bytes = RecordBytes(file);
-        std::vector<std::string> fields;
-        std::string::size_type begin = 0;
-        for (auto end = bytes.find('\0'); end != std::string::npos; end = bytes.find('\0', begin)) {
-            fields.push_back(bytes.substr(begin, end - begin));
-            begin = end + 1;
-        }
+        const std::vector<std::string> fields = NulEndedFields(ReadBytes(file));
         if (fields.size() < 5) {
             throw std::runtime_error("a stand-in record is incomplete: " + file.string());
         }
