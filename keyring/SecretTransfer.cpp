@@ -5,7 +5,6 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
-#include <future>
 #include <gcrypt.h>
 #include <utility>
 #include <vector>
@@ -146,17 +145,20 @@ KeyPair MakeKeyPair(QByteArray exponent) {
     return pair;
 }
 
+KeyPair MakeNewKeyPair() {
+    return MakeKeyPair(NewExponent());
+}
+
 // The key pair made ahead, taken by one transfer only.
 WorkAhead<KeyPair> keyPairAhead;
 } // namespace
 
 void SecretTransfer::MakeKeyPairAhead() {
-    keyPairAhead.Start([] { return MakeKeyPair(NewExponent()); });
+    keyPairAhead.Start(MakeNewKeyPair);
 }
 
 SecretTransfer::SecretTransfer() {
-    std::future<KeyPair> prepared = keyPairAhead.Take();
-    KeyPair pair = prepared.valid() ? prepared.get() : MakeKeyPair(NewExponent());
+    KeyPair pair = keyPairAhead.TakeOrDo(MakeNewKeyPair);
     privateKey_ = std::move(pair.privateKey);
     publicKey_ = std::move(pair.publicKey);
 }

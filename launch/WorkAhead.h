@@ -11,7 +11,7 @@ template <typename Result> class WorkAhead {
 public:
     // Starts `work` on a thread of its own; does nothing while started work waits untaken. Where
     // no thread is to be had, nothing starts, and Take finds nothing: the taker does the work
-    // itself.
+    // itself (TakeOrDo).
     template <typename Work> void Start(Work work) {
         const std::lock_guard<std::mutex> lock(lock_);
         if (started_.valid())
@@ -27,6 +27,13 @@ public:
     std::future<Result> Take() {
         const std::lock_guard<std::mutex> lock(lock_);
         return std::move(started_);
+    }
+
+    // The started work's result, waited for; where none was started or it has been taken
+    // already, `work`'s, done here and now.
+    template <typename Work> Result TakeOrDo(Work work) {
+        std::future<Result> started = Take();
+        return started.valid() ? started.get() : work();
     }
 
 private:

@@ -14,7 +14,5 @@ void LoadFontConfigAhead() {
 }
 
 void AwaitFontConfig() {
-    std::future<void> loading = fontConfigAhead.Take();
-    if (loading.valid())
-        loading.wait();
+    fontConfigAhead.TakeOrDo([] {}); // none started: Qt loads the configuration itself
 }

@@ -23,8 +23,7 @@ void DecodeBackgroundAhead() {
 }
 
 QPixmap BackgroundPicture() {
-    std::future<QImage> prepared = backgroundAhead.Take();
-    return QPixmap::fromImage(prepared.valid() ? prepared.get() : DecodeBackground());
+    return QPixmap::fromImage(backgroundAhead.TakeOrDo(DecodeBackground));
 }
 
 QIcon LauncherIcon() {

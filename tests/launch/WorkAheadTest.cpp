@@ -24,3 +24,14 @@ TEST(WorkAheadTest, TakenOnceAndStartedAnewOnlyAfterTheTaking) {
     EXPECT_EQ(second.get(), 2);
     EXPECT_EQ(runs, 2);
 }
+
+// The taker gets the started work's result, and does the work itself where none waits.
+TEST(WorkAheadTest, TakerDoesTheWorkWhereNoneWaits) {
+    WorkAhead<int> ahead;
+    const auto here = [] { return -1; };
+
+    EXPECT_EQ(ahead.TakeOrDo(here), -1) << "nothing started";
+    ahead.Start([] { return 1; });
+    EXPECT_EQ(ahead.TakeOrDo(here), 1);
+    EXPECT_EQ(ahead.TakeOrDo(here), -1) << "taken already";
+}
