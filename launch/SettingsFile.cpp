@@ -60,11 +60,11 @@ std::vector<std::string_view> FilePieces(const LaunchSettings& settings, const N
 // file's sixth line again, if that failed: a file of someone else's that the player may not even
 // read is left as it is, and the settings go to the player's copy; any other such error is thrown.
 void WriteSettingsFile(const LaunchSettings& settings, std::string_view sixthLine,
-                       const EInOutError* unreadable = nullptr) {
+                       const std::optional<EInOutError>& unreadable = std::nullopt) {
     const NumberLines numbers(settings);
     const std::vector<std::string_view> pieces = FilePieces(settings, numbers, sixthLine);
     const auto write = [&pieces](const std::string& path) { ReplaceFile(path, pieces); };
-    if (unreadable == nullptr) {
+    if (!unreadable) {
         SaveSettingsTo(kFileName, write);
     } else if (!SaveSettingsBesideUnreadable(kFileName, *unreadable, write)) {
         throw *unreadable;
@@ -139,7 +139,7 @@ void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, Sett
             unreadable = error;
         }
     }
-    WriteSettingsFile(settings, sixthLine, unreadable ? &*unreadable : nullptr);
+    WriteSettingsFile(settings, sixthLine, unreadable);
 
     if (run.keptPassword == password) {
         return; // the store keeps it already

@@ -64,15 +64,16 @@ status=0
 # A keyring that ended during the run was replaced, if at all, by one that the bus started on
 # demand, which is locked and holds nothing: tests that met it fail in ways that only this
 # explains.
+keyring_ended=
 if ! kill -0 "$keyring" 2>/dev/null; then
+  keyring_ended=yes
   keyring_status=0
   wait "$keyring" 2>/dev/null || keyring_status=$?
   echo "private session: gnome-keyring ended during the run (exit status $keyring_status)" >&2
-  [ "$status" -ne 0 ] || tail -n 50 "$keyring_log" >&2
 fi
-# When something failed, the keyring's own complaints (a session it could not open, say) may say
-# why.
-if [ "$status" -ne 0 ] && [ -s "$keyring_log" ]; then
+# When something failed, or the keyring ended, the keyring's own complaints (a session it could
+# not open, say) may say why.
+if { [ "$status" -ne 0 ] || [ -n "$keyring_ended" ]; } && [ -s "$keyring_log" ]; then
   echo "private session: what gnome-keyring said during the run:" >&2
   tail -n 50 "$keyring_log" >&2
 fi
