@@ -177,7 +177,7 @@ inline constexpr std::array<ControlDesign, 17> kFormControls{{
      {58, 5, 153, 21},
      "My Quorbel Server",
      "A brief description for your server. It will show in the server browser",
-     "Name",
+     "Server name",
      kEditColour,
      true,
      true},
@@ -234,4 +234,21 @@ constexpr const ControlDesign* FindControl(std::string_view name) {
             return &control;
     }
     return nullptr;
+}
+
+// What a screen reader reads out after a control's name: its hint, the best word on what the
+// field is for; empty where the control has none.
+constexpr std::string_view AccessibleDescription(const ControlDesign& control) {
+    return control.hint;
+}
+
+// The control that takes the keyboard focus when page `page` of kPages is shown, by the keyboard
+// or by the mouse: the first control of that page in the Tab key's walk.
+constexpr std::string_view FirstFocusOfPage(std::size_t page) {
+    for (const std::string_view name : kTabOrder) {
+        if (const ControlDesign* control = FindControl(name);
+            control != nullptr && page < kPages.size() && control->parent == kPages[page].panel)
+            return name;
+    }
+    return {};
 }

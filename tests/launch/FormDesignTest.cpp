@@ -59,3 +59,9 @@ TEST(FormDesign, ResolutionColumnsMatchTheTable) {
         EXPECT_EQ(FindControl("ComboBox2")->items.begin()[i], kResolutions[i].argument);
     }
 }
+
+// A page switch leaves the focus on the page's first stop of the Tab key's walk, so that Enter
+// there does what it does on that page.
+static_assert(FirstFocusOfPage(0) == "Button1");
+static_assert(FirstFocusOfPage(1) == "Edit2");
+static_assert(FirstFocusOfPage(kPages.size()).empty());
