@@ -186,6 +186,108 @@ case_control_keys_switch_pages() {
     expect_file $'2\r\n1\r\n2\r\n4\r\nKeyed Arena\r\n\r\n'
 }
 
+# --- What a screen reader meets -------------------------------------------------------------------
+
+# What a screen reader reads from the running launcher through oleacc's IAccessible, as the probe
+# (tests/win32/AccessibilityProbe.cpp) prints it from another process: "tree" every object from the
+# window's client down in the order of AccessibleChildren, "focus" the object with the focus.
+probe() {
+    local out
+    out=$(timeout "$LIMIT" wine "$QUORBEL_ACCESS_PROBE" "$1" </dev/null 2>"$work/probe-stderr") ||
+        fail "the probe failed: $(cat "$work/probe-stderr")"
+    tr -d '\r' <<<"$out"
+}
+
+# The probe's view of the focused object, once it is the expected one.
+expect_focus() { # what expected-line
+    local deadline=$((SECONDS + LIMIT)) seen
+    until seen=$(probe focus) && [ "$seen" = "$2" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$1: expected the focus on [$2], got [$seen]"
+        sleep 0.05
+    done
+}
+
+readonly GAME_TAB=(50 18) # the tab "Game options", left of SERVER_TAB
+
+readonly GAME_PAGE_OBJECTS='client "Quorbel" []
+  page tab list "Pages" []
+    page tab "Game options" [selected, selectable]
+    page tab "Server options" [selectable]
+  property page "Game options" []
+    push button "Start the game" [focused, focusable, default]
+    combo box "Resolution" = "1024 x 768" [focusable, collapsed]
+      text "Resolution" = "1024 x 768" [focusable]
+    combo box "Detail level" = "High Detail Effects" [focusable, collapsed]
+      text "Detail level" = "High Detail Effects" [focusable]
+    grouping "Window mode" []
+      radio button "Windowed" [focusable]
+      radio button "Fullscreen" [focusable, checked]
+  push button "Close" [focusable]'
+
+readonly SERVER_PAGE_OBJECTS='client "Quorbel" []
+  page tab list "Pages" []
+    page tab "Game options" [selectable]
+    page tab "Server options" [selected, selectable]
+  property page "Server options" []
+    static text "Name" [read only]
+    text "Server name" = "My Quorbel Server" (A brief description for your server. It will show in the server browser) [focused, focusable]
+    static text "Password" [read only]
+    text "Password" (The server'"'"'s master password) [focusable, protected]
+    static text "Players" [read only]
+    text "Players" = "4" (The maximum number of players the server will support) [focusable]
+    push button "Start the server" [focusable]
+  push button "Close" [focusable]'
+
+# A blind player's view of the window: every control read out by its purpose, in reading order
+# (the tab strip, the shown page's controls in the order of Tab, each field after its label, then
+# "Close"), the hints as descriptions, the tab strip as a list of page tabs with the selected one
+# marked, the focus on the page's first control, nothing of the hidden page or the hidden third
+# list. The password field is protected and gives no text away; typed, it shows nowhere.
+case_access_objects_of_both_pages() {
+    open_window
+    expect_focus "at start" 'push button "Start the game" [focused, focusable, default]'
+    expect_eq "objects of the page Game options" "$GAME_PAGE_OBJECTS" "$(probe tree)"
+    click "${SERVER_TAB[@]}"
+    expect_focus "after a click on the tab" \
+        'text "Server name" = "My Quorbel Server" (A brief description for your server. It will show in the server browser) [focused, focusable]'
+    expect_eq "objects of the page Server options" "$SERVER_PAGE_OBJECTS" "$(probe tree)"
+    type_into "${PASSWORD_EDIT[@]}" 'hush-hush'
+    local objects
+    objects=$(probe tree)
+    [[ "$objects" != *hush* ]] || fail "the password shows to screen readers: $objects"
+    expect_eq "the password field" '    text "Password" (The server'"'"'s master password) [focused, focusable, protected]' \
+        "$(grep '^    text "Password"' <<<"$objects")"
+    click "${CLOSE_BUTTON[@]}"
+    expect_exit 0
+}
+
+# Each page switch, by keyboard or by a click on a tab, leaves the focus on the new page's first
+# control, also after many Ctrl+Tab pressed as fast as keys go: the typed name lands in the server's
+# name, Enter on "Start the game" starts the game.
+case_access_focus_follows_the_page() {
+    open_window
+    local name_field='text "Server name" = "My Quorbel Server" (A brief description for your server. It will show in the server browser) [focused, focusable]'
+    local start_button='push button "Start the game" [focused, focusable, default]'
+    xdo key ctrl+Tab
+    expect_focus "after Ctrl+Tab" "$name_field"
+    xdo key ctrl+Next
+    expect_focus "after Ctrl+PageDown" "$start_button"
+    xdo key ctrl+Prior
+    expect_focus "after Ctrl+PageUp" "$name_field"
+    xdo key ctrl+shift+Tab
+    expect_focus "after Ctrl+Shift+Tab" "$start_button"
+    xdo key --delay 0 ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab
+    expect_focus "after five fast Ctrl+Tab" "$name_field"
+    xdo type --delay 5 -- "Typed Arena"
+    click "${GAME_TAB[@]}"
+    expect_focus "after a click on the tab Game options" "$start_button"
+    xdo key Return
+    expect_exit 0
+    wait_starts 1
+    expect_eq "game" "-w1024|-h768|-f2" "$(starts)"
+    expect_file $'2\r\n1\r\n2\r\n4\r\nTyped Arena\r\n\r\n'
+}
+
 hint_shown() { [ -n "$(visible_windows other)" ]; }
 
 # Resting the pointer on the server's name shows its hint in a window of its own, which goes
