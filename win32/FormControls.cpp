@@ -62,10 +62,11 @@ void TForm1::CreateControls(HINSTANCE instance) {
     // Windows puts each new control below those made before it (a dialog's order), so the
     // controls are made from the last described to the first: each one before those it lies
     // above where they overlap ("Close" over the pages, the pages over the tab strip, the radio
-    // group over the last rows of the detail list). That order is also the one in which screen
-    // readers meet them; the focus moves in an order of its own (TabStops).
+    // group over the last rows of the detail list). The focus moves in an order of its own
+    // (TabStops), and screen readers meet them in reading order (MakeAccessible).
     CreateChildren("", window_, instance);
     TabSet1.SetTabIndex(0);
+    MakeAccessible();
     // The tab strip's handler comes after its first tab is selected, so that selecting it raises
     // no change.
     TabSet1.OnChange = [this](int NewTab, bool& AllowChange) {

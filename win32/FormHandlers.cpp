@@ -56,9 +56,11 @@ void TForm1::TabSet1Change(int NewTab, bool& /*AllowChange*/) {
             }
         }
     }
-    // A control on the hidden page keeps no focus.
-    const HWND focus = GetFocus();
-    if (focus && IsChild(window_, focus) && !IsWindowVisible(focus)) {
-        SetFocus(window_);
+    // The focus goes to the new page's first control, as in a tabbed dialog: no control on the
+    // hidden page keeps it, and Enter there does what it does on that page.
+    if (const HWND first = Control(FirstFocusOfPage(static_cast<std::size_t>(NewTab)))) {
+        FocusStop(first);
     }
+    // Screen readers read the window's objects again: another page lies in the reading order.
+    NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
 }

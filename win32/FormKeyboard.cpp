@@ -45,7 +45,10 @@ void TForm1::MoveFocus(bool backward) {
     } else {
         next = (current + (backward ? count - 1 : 1)) % count;
     }
-    const HWND target = stops[static_cast<std::size_t>(next)];
+    FocusStop(stops[static_cast<std::size_t>(next)]);
+}
+
+void TForm1::FocusStop(HWND target) {
     SetFocus(target);
     // An edit field reached by the keyboard selects its whole text.
     if (const MadeControl* made = Made(target)) {

@@ -115,6 +115,15 @@ private:
     void Press(std::string_view button);
 
     void MoveFocus(bool backward);
+    // Gives a tab stop the focus as the keyboard does: an edit field, or a list's field, selects
+    // its whole text.
+    void FocusStop(HWND target);
+
+    // win32/FormAccessible.cpp: what screen readers meet, each window's part made from the
+    // description, and the windows within a parent ("" the window itself, or a page) in reading
+    // order.
+    void MakeAccessible();
+    std::vector<HWND> ReadingOrder(std::string_view parent) const;
     // The density rule for `dotsPerInch`: a new font, every control laid out again from its design
     // rectangle, the window at the top left corner of `suggested`.
     void ChangeDensity(int dotsPerInch, const RECT& suggested);

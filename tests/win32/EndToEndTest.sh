@@ -168,18 +168,19 @@ case_keyboard_walks_the_page() {
     expect_file "$DEFAULTS"
 }
 
-# Ctrl+Tab, Ctrl+PageUp, Ctrl+PageDown and Ctrl+Shift+Tab switch between the two pages, and Tab
-# then walks the page shown: from its first field, the server's name, to "Start the server"; from
-# "Start the game" on the other page. The name typed on the server page reaches both the server
+# Ctrl+Tab, Ctrl+PageUp, Ctrl+PageDown and Ctrl+Shift+Tab switch between the two pages, each time
+# with the focus on the page's first control, and Tab then walks the page shown: from the server's
+# name, whose text the typing replaces, to "Start the server"; Enter right after the switch to the
+# other page presses "Start the game". The name typed on the server page reaches both the server
 # and launcher.ini.
 case_control_keys_switch_pages() {
     open_window
-    xdo key --delay 50 ctrl+Tab Tab
+    xdo key --delay 50 ctrl+Tab
     xdo type --delay 5 -- "Keyed Arena"
-    xdo key --delay 50 ctrl+Prior ctrl+Next Tab Tab Tab Tab Return
+    xdo key --delay 50 ctrl+Prior ctrl+Next Tab Tab Tab Return
     wait_starts 1
     expect_eq "server" "-d|-c4|-nKeyed Arena" "$(starts)"
-    xdo key --delay 50 ctrl+shift+Tab Tab Return
+    xdo key --delay 50 ctrl+shift+Tab Return
     expect_exit 0
     wait_games_ended
     expect_eq "server, then game" "-d|-c4|-nKeyed Arena"$'\n'"-w1024|-h768|-f2" "$(starts)"

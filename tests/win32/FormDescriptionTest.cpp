@@ -1,7 +1,8 @@
 // The launcher window as built against the form's description: each control where, as and in
-// what it is described, the stacking order within each parent the description's reversed (the
-// order in which screen readers meet the controls), Tab's order on each page, the colours that
-// the window answers for its controls, and the hints that it adds after its first paint.
+// what it is described, the stacking order within each parent the description's reversed, Tab's
+// order on each page, the colours that the window answers for its controls, the hints that it
+// adds after its first paint, what its accessible objects tell a screen reader, and the focus
+// after a page switch.
 
 #include "launch/FormDesign.h"
 #include "tests/support/MemoryPasswordStore.h"
@@ -11,6 +12,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <oleacc.h>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,66 @@ std::string Described(const FormRect& r) {
 bool HasStyle(HWND window, LONG_PTR style) {
     return (GetWindowLongPtrA(window, GWL_STYLE) & style) != 0;
 }
+
+// A window's accessible object, as a screen reader gets it (here from the window's own thread),
+// and what it says of itself or of its element `child`.
+class Accessible {
+public:
+    explicit Accessible(HWND window) {
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object_));
+    }
+    ~Accessible() {
+        if (object_) {
+            object_->Release();
+        }
+    }
+    Accessible(const Accessible&) = delete;
+    Accessible& operator=(const Accessible&) = delete;
+
+    IAccessible* operator->() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+    static VARIANT Child(LONG id) {
+        VARIANT child{};
+        child.vt = VT_I4;
+        child.lVal = id;
+        return child;
+    }
+    std::string Name(LONG child = CHILDID_SELF) const {
+        BSTR text = nullptr;
+        const HRESULT result = object_->get_accName(Child(child), &text);
+        return Taken(result, text);
+    }
+    std::string Description() const {
+        BSTR text = nullptr;
+        const HRESULT result = object_->get_accDescription(Child(CHILDID_SELF), &text);
+        return Taken(result, text);
+    }
+    LONG Role(LONG child = CHILDID_SELF) const {
+        VARIANT role{};
+        return SUCCEEDED(object_->get_accRole(Child(child), &role)) && role.vt == VT_I4 ? role.lVal
+                                                                                        : -1;
+    }
+    LONG State(LONG child = CHILDID_SELF) const {
+        VARIANT state{};
+        return SUCCEEDED(object_->get_accState(Child(child), &state)) && state.vt == VT_I4
+                   ? state.lVal
+                   : -1;
+    }
+
+private:
+    static std::string Taken(HRESULT result, BSTR text) {
+        std::string taken;
+        for (UINT i = 0; SUCCEEDED(result) && text && i < SysStringLen(text); ++i) {
+            taken += static_cast<char>(text[i]);
+        }
+        SysFreeString(text);
+        return taken;
+    }
+
+    IAccessible* object_ = nullptr;
+};
 
 class FormDescriptionTest : public testing::Test {
 protected:
@@ -157,6 +219,126 @@ TEST_F(FormDescriptionTest, TabWalksTheShownPageThenClose) {
     form->RadioGroup1.SetItemIndex(-1);
     EXPECT_EQ(TabStopNames(),
               (std::vector<std::string>{"Button1", "ComboBox1", "ComboBox3", "Button3"}));
+}
+
+// Each control is read out by its described name and role, with its hint as description, whatever
+// the order in which the controls were made and whichever label lies before them; a list's edit
+// field by the list's name. The password field is protected and keeps its text to itself.
+TEST_F(FormDescriptionTest, ScreenReadersHearTheDescribedNames) {
+    const std::pair<ControlKind, LONG> roles[] = {
+        {ControlKind::TabSet, ROLE_SYSTEM_PAGETABLIST},
+        {ControlKind::Panel, ROLE_SYSTEM_PROPERTYPAGE},
+        {ControlKind::ComboBox, ROLE_SYSTEM_COMBOBOX},
+        {ControlKind::RadioGroup, ROLE_SYSTEM_GROUPING},
+        {ControlKind::Button, ROLE_SYSTEM_PUSHBUTTON},
+        {ControlKind::StaticText, ROLE_SYSTEM_STATICTEXT},
+        {ControlKind::Edit, ROLE_SYSTEM_TEXT},
+    };
+    for (const auto& [kind, role] : roles) {
+        for (const ControlDesign& design : kFormControls) {
+            if (design.kind != kind || (kind == ControlKind::ComboBox && !design.shown)) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(design.name));
+            const Accessible object(form->Control(design.name));
+            ASSERT_TRUE(object);
+            EXPECT_EQ(object.Name(),
+                      design.accessibleName.empty() ? design.text : design.accessibleName);
+            EXPECT_EQ(object.Description(), AccessibleDescription(design));
+            EXPECT_EQ(object.Role(), role);
+            if (kind == ControlKind::ComboBox) {
+                COMBOBOXINFO parts{};
+                parts.cbSize = sizeof parts;
+                ASSERT_TRUE(GetComboBoxInfo(form->Control(design.name), &parts));
+                const Accessible field(parts.hwndItem);
+                EXPECT_EQ(field.Name(), design.accessibleName);
+                EXPECT_EQ(field.Role(), ROLE_SYSTEM_TEXT);
+            }
+        }
+    }
+    const Accessible window(form->Handle());
+    EXPECT_EQ(window.Name(), kFormCaption);
+    for (std::size_t i = 0; i < form->RadioGroup1.Buttons().size(); ++i) {
+        const Accessible choice(form->RadioGroup1.Buttons()[i]);
+        EXPECT_EQ(choice.Name(), FindControl("RadioGroup1")->items.begin()[i]);
+        EXPECT_EQ(choice.Role(), ROLE_SYSTEM_RADIOBUTTON);
+        EXPECT_EQ((choice.State() & STATE_SYSTEM_CHECKED) != 0,
+                  form->RadioGroup1.ItemIndex() == static_cast<int>(i));
+    }
+
+    SetWindowTextA(form->Edit3, "secret");
+    const Accessible password(form->Edit3);
+    EXPECT_NE(password.State() & STATE_SYSTEM_PROTECTED, 0);
+    BSTR value = nullptr;
+    EXPECT_EQ(password->get_accValue(Accessible::Child(CHILDID_SELF), &value), E_ACCESSDENIED);
+    EXPECT_EQ(value, nullptr);
+}
+
+// The tab strip is a list of page tabs named by their captions, the selected one marked; a screen
+// reader's default action on a tab switches to its page, and the focus goes to the page's first
+// control. The window's objects hold the shown page only.
+TEST_F(FormDescriptionTest, TabStripReadAsPageTabs) {
+    ShowWindow(form->Handle(), SW_SHOW);
+    const Accessible strip(form->TabSet1.Handle());
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip.Role(), ROLE_SYSTEM_PAGETABLIST);
+    LONG count = 0;
+    ASSERT_EQ(strip->get_accChildCount(&count), S_OK);
+    ASSERT_EQ(count, static_cast<LONG>(kPages.size()));
+    const auto pageShown = [&](std::size_t shown) {
+        for (std::size_t page = 0; page < kPages.size(); ++page) {
+            SCOPED_TRACE(std::string(kPages[page].caption));
+            const LONG tab = static_cast<LONG>(page + 1);
+            EXPECT_EQ(strip.Name(tab), kPages[page].caption);
+            EXPECT_EQ(strip.Role(tab), ROLE_SYSTEM_PAGETAB);
+            EXPECT_EQ((strip.State(tab) & STATE_SYSTEM_SELECTED) != 0, page == shown);
+        }
+        VARIANT children[4] = {};
+        LONG obtained = 0;
+        const Accessible window(form->Handle());
+        ASSERT_TRUE(SUCCEEDED(AccessibleChildren(window.operator->(), 0, 4, children, &obtained)));
+        std::vector<std::string> names;
+        for (LONG i = 0; i < obtained; ++i) {
+            IAccessible* child = nullptr;
+            if (children[i].vt == VT_DISPATCH &&
+                SUCCEEDED(children[i].pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                               reinterpret_cast<void**>(&child)))) {
+                BSTR text = nullptr;
+                child->get_accName(Accessible::Child(CHILDID_SELF), &text);
+                names.emplace_back(text ? std::string(text, text + SysStringLen(text)) : "");
+                SysFreeString(text);
+                child->Release();
+            }
+            VariantClear(&children[i]);
+        }
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{"Pages", std::string(kPages[shown].caption), "Close"}));
+        EXPECT_EQ(GetFocus(), form->Control(FirstFocusOfPage(shown)));
+    };
+    SetFocus(form->Control("Button3"));
+    ASSERT_EQ(strip->accDoDefaultAction(Accessible::Child(2)), S_OK);
+    EXPECT_EQ(form->TabSet1.TabIndex(), 1);
+    pageShown(1);
+    ASSERT_EQ(strip->accDoDefaultAction(Accessible::Child(1)), S_OK);
+    pageShown(0);
+}
+
+// Every page switch leaves the focus on the new page's first control, the server's name with its
+// whole text selected, so that typing replaces it.
+TEST_F(FormDescriptionTest, PageSwitchFocusesThePagesFirstControl) {
+    ShowWindow(form->Handle(), SW_SHOW);
+    SetFocus(form->Button3);
+    for (const int page : {1, 0, 1}) {
+        SCOPED_TRACE(page);
+        form->TabSet1.SetTabIndex(page);
+        EXPECT_EQ(GetFocus(), form->Control(FirstFocusOfPage(static_cast<std::size_t>(page))));
+    }
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageA(form->Edit2, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthA(form->Edit2)));
 }
 
 TEST_F(FormDescriptionTest, ControlColoursAsDescribed) {

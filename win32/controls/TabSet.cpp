@@ -72,6 +72,9 @@ void TTabSet::SetTabIndex(int index) {
     }
     tabIndex_ = index;
     InvalidateRect(window_, nullptr, FALSE);
+    if (index >= 0) {
+        NotifyWinEvent(EVENT_OBJECT_SELECTION, window_, OBJID_CLIENT, index + 1);
+    }
 }
 
 int TTabSet::TabHeight() const {
@@ -98,6 +101,12 @@ int TTabSet::TabAt(POINT point) const {
         }
     }
     return -1;
+}
+
+RECT TTabSet::TabBounds(int index) const {
+    const auto [left, right] = TabSpan(index);
+    const int tabTop = scale_(kTabTop);
+    return RECT{left - scale_(4), tabTop, right + scale_(3) + 1, tabTop + TabHeight()};
 }
 
 void TTabSet::Paint(HDC dc) const {

@@ -13,6 +13,7 @@
 // classic tab sets, drawn in the system colours. The left mouse button on a tab selects it; the
 // strip never takes the keyboard focus. Before the selection moves, OnChange(NewTab, AllowChange)
 // runs while TabIndex() still reports the old tab; it refuses the change by clearing AllowChange.
+// Once it has moved, the strip tells screen readers which tab is selected now.
 class TTabSet {
 public:
     // Strip rows and columns at 96 dots per inch; the strip scales them with its font.
@@ -48,6 +49,10 @@ public:
     std::pair<int, int> TabSpan(int index) const;
     // The tab that a press at the point (in the strip) selects, or -1.
     int TabAt(POINT point) const;
+    // The labels of the tabs, in their order.
+    const std::vector<std::string>& Tabs() const { return tabs_; }
+    // The rectangle of tab i as the selected tab is drawn, in the strip.
+    RECT TabBounds(int index) const;
 
     std::function<void(int NewTab, bool& AllowChange)> OnChange;
 
