@@ -5,11 +5,11 @@
 #include <oleidl.h>
 
 #include <cstddef>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace {
-constexpr wchar_t kPartProperty[] = L"QuorbelAccessiblePart";
-
 // What a window with a part keeps: the part, and the window procedure that it had before.
 struct PartEntry {
     AccessiblePart part;
@@ -17,9 +17,17 @@ struct PartEntry {
     bool unicode = false; // the procedure before takes Unicode messages
 };
 
+// The windows with parts. Only the window's thread reaches them (the objects' calls from other
+// processes arrive there too, through the window's messages), and a table of the process's own
+// spares each message a trip to the window system that a window property would take under Wine.
+std::unordered_map<HWND, std::unique_ptr<PartEntry>>& PartEntries() {
+    static std::unordered_map<HWND, std::unique_ptr<PartEntry>> entries;
+    return entries;
+}
+
 PartEntry* EntryOf(HWND window) {
-    return window && IsWindow(window) ? static_cast<PartEntry*>(GetPropW(window, kPartProperty))
-                                      : nullptr;
+    const auto found = PartEntries().find(window);
+    return found != PartEntries().end() && IsWindow(window) ? found->second.get() : nullptr;
 }
 
 std::wstring WideText(const std::string& text) {
@@ -661,19 +669,18 @@ LRESULT AnswerObjectRequest(HWND window, WPARAM w) {
 }
 
 LRESULT CALLBACK AccessibleProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    PartEntry* entry = static_cast<PartEntry*>(GetPropW(window, kPartProperty));
-    if (!entry) {
+    const auto found = PartEntries().find(window);
+    if (found == PartEntries().end()) {
         return DefWindowProcW(window, message, w, l);
     }
-    const WNDPROC original = entry->original;
-    const bool unicode = entry->unicode;
+    const WNDPROC original = found->second->original;
+    const bool unicode = found->second->unicode;
     if (message == WM_GETOBJECT && static_cast<LONG>(static_cast<DWORD>(l)) == OBJID_CLIENT) {
         if (const LRESULT answer = AnswerObjectRequest(window, w)) {
             return answer;
         }
     } else if (message == WM_NCDESTROY) {
-        RemovePropW(window, kPartProperty);
-        delete entry;
+        PartEntries().erase(found);
     }
     return unicode ? CallWindowProcW(original, window, message, w, l)
                    : CallWindowProcA(original, window, message, w, l);
@@ -685,8 +692,11 @@ void SetAccessiblePart(HWND window, AccessiblePart part) {
         entry->part = std::move(part);
         return;
     }
-    auto* entry = new PartEntry{std::move(part), nullptr, IsWindowUnicode(window) != FALSE};
-    SetPropW(window, kPartProperty, entry);
+    auto made = std::make_unique<PartEntry>();
+    made->part = std::move(part);
+    made->unicode = IsWindowUnicode(window) != FALSE;
+    PartEntry* entry = made.get();
+    PartEntries()[window] = std::move(made);
     // The window keeps its character set: only the object request is answered here, and every
     // other message goes on unchanged.
     if (entry->unicode) {
@@ -696,9 +706,4 @@ void SetAccessiblePart(HWND window, AccessiblePart part) {
         entry->original = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
             window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AccessibleProcedure)));
     }
-}
-
-const AccessiblePart* AccessiblePartOf(HWND window) {
-    const PartEntry* entry = EntryOf(window);
-    return entry ? &entry->part : nullptr;
 }

@@ -42,6 +42,3 @@ struct AccessiblePart {
 // Gives `window` its part: from now on, until the window is destroyed, it answers the request for
 // its accessible object with one that speaks as `part` says.
 void SetAccessiblePart(HWND window, AccessiblePart part);
-
-// The part of `window`; nullptr for a window without one (or no window).
-const AccessiblePart* AccessiblePartOf(HWND window);

@@ -323,6 +323,22 @@ TEST_F(FormDescriptionTest, TabStripReadAsPageTabs) {
     pageShown(0);
 }
 
+// A screen reader may hold on to objects after the window has gone: each call then fails, and none
+// reaches the form that is no more.
+TEST_F(FormDescriptionTest, ObjectsKeptAfterTheWindowFail) {
+    const Accessible window(form->Handle());
+    const Accessible strip(form->TabSet1.Handle());
+    ASSERT_TRUE(window && strip);
+    LONG count = 0;
+    ASSERT_EQ(window->get_accChildCount(&count), S_OK);
+    form.reset();
+    EXPECT_EQ(window->get_accChildCount(&count), E_FAIL);
+    EXPECT_EQ(window.Name(), "");
+    EXPECT_EQ(strip->accDoDefaultAction(Accessible::Child(2)), E_FAIL);
+    VARIANT focus{};
+    EXPECT_EQ(window->get_accFocus(&focus), E_FAIL);
+}
+
 // Every page switch leaves the focus on the new page's first control, the server's name with its
 // whole text selected, so that typing replaces it.
 TEST_F(FormDescriptionTest, PageSwitchFocusesThePagesFirstControl) {
