@@ -323,6 +323,28 @@ TEST_F(FormDescriptionTest, TabStripReadAsPageTabs) {
     pageShown(0);
 }
 
+// A screen reader's default action on a radio button checks it, as a click does; the action comes
+// after the reader's call has returned.
+TEST_F(FormDescriptionTest, DefaultActionChecksARadioButton) {
+    ShowWindow(form->Handle(), SW_SHOW);
+    ASSERT_EQ(form->RadioGroup1.ItemIndex(), 1);
+    const Accessible windowed(form->RadioGroup1.Buttons()[0]);
+    ASSERT_TRUE(windowed);
+    ASSERT_EQ(windowed->accDoDefaultAction(Accessible::Child(CHILDID_SELF)), S_OK);
+    const ULONGLONG deadline = GetTickCount64() + 20000;
+    while (form->RadioGroup1.ItemIndex() != 0 && GetTickCount64() < deadline) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+        if (form->RadioGroup1.ItemIndex() != 0) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        }
+    }
+    EXPECT_EQ(form->RadioGroup1.ItemIndex(), 0);
+    EXPECT_NE(windowed.State() & STATE_SYSTEM_CHECKED, 0);
+}
+
 // A screen reader may hold on to objects after the window has gone: each call then fails, and none
 // reaches the form that is no more.
 TEST_F(FormDescriptionTest, ObjectsKeptAfterTheWindowFail) {
