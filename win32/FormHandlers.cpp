@@ -40,7 +40,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-    rules_.StartServer(Settings());
+    rules_.StartServer(Settings(), SendMessageA(Edit3, EM_GETMODIFY, 0, 0) != 0);
 }
 
 void TForm1::Button3Click() {
