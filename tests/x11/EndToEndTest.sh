@@ -348,6 +348,86 @@ case_byte_order_mark_file() {
     enter_starts_game "-w1280|-h720|-t|-f2" $'5\r\n0\r\n2\r\n8\r\nArena\r\n\r\n'
 }
 
+# --- A locked keyring ------------------------------------------------------------------------------
+
+# The player's own gnome-keyring on the player's bus, which has no prompter that it could show.
+# Given the login keyring's password it unlocks that keyring, as a login does; without it the
+# login keyring stays locked, as after an automatic login.
+player_keyring=
+start_player_keyring() { # [password]
+    player_command gnome-keyring-daemon --foreground --components=secrets ${1:+--unlock}
+    printf '%s' "${1:-}" | "${command[@]}" >/dev/null 2>>"$work/player-keyring.log" &
+    player_keyring=$!
+    helpers+=("$player_keyring")
+    wait_for "the player's keyring did not start" player_keyring_ready
+}
+
+player_keyring_ready() {
+    player_command timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets
+    "${command[@]}" 2>/dev/null | grep -q 'boolean true'
+}
+
+stop_player_keyring() {
+    kill "$player_keyring"
+    wait "$player_keyring" 2>/dev/null || true
+    wait_for "the player's keyring did not end" eval '! player_keyring_ready'
+}
+
+# The kept password as secret-tool looks it up for the player, given up after the limit.
+player_keyring_password() {
+    player_command timeout "$LIMIT" secret-tool lookup service "$KEYRING_SERVICE" key "$KEYRING_KEY"
+    "${command[@]}" 2>/dev/null || true
+}
+
+# After an automatic login the player's login keyring is locked since its start, and there is no
+# prompter to unlock it: the box at start says that the password could not be read, "Start the
+# server" starts nothing while the password field is as it was shown, a typed password starts the
+# server, and the kept password stays as it was.
+case_locked_keyring_as_player() {
+    setup_player
+    start_player_keyring "login password"
+    printf 'kept pw' | {
+        player_command timeout "$LIMIT" secret-tool store --label="Quorbel Launcher server password" \
+            xdg:schema org.quorbel.Launcher.ServerPassword service "$KEYRING_SERVICE" key "$KEYRING_KEY"
+        "${command[@]}"
+    } || fail "secret-tool could not store the password"
+    expect_eq "the player's keyring, unlocked" "kept pw" "$(player_keyring_password)"
+    stop_player_keyring
+    start_player_keyring
+    expect_eq "the player's keyring, locked" "" "$(player_keyring_password)"
+
+    player_command "$launcher"
+    local started
+    started=$(date +%s%N)
+    start_in "$game" "${command[@]}"
+    local box
+    box=$(find_window box)
+    echo "the box at start after $((($(date +%s%N) - started) / 1000000)) ms"
+    answer_box "$box"
+    main=$(find_window main)
+    no_box
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    answer_box
+    still_running
+    expect_eq "servers started with the field as shown" "" "$(starts)"
+
+    focus "$main"
+    type_into "${PASSWORD_EDIT[@]}" "typed pw"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nMy Quorbel Server|-ptyped pw" "$(starts)"
+    # The close cannot store the typed password in the locked keyring: it says so, and ends.
+    click "${CLOSE_BUTTON[@]}"
+    answer_box
+    expect_exit 0
+    stop_player_keyring
+    start_player_keyring "login password"
+    expect_eq "the player's keyring afterwards" "kept pw" "$(player_keyring_password)"
+}
+
 # --- A player who may not write the game folder --------------------------------------------------
 
 # A game folder of root's without launcher.ini: the close saves the player's copy in private
