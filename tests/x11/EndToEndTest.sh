@@ -348,6 +348,24 @@ case_byte_order_mark_file() {
     enter_starts_game "-w1280|-h720|-t|-f2" $'5\r\n0\r\n2\r\n8\r\nArena\r\n\r\n'
 }
 
+# The window's class is the one that the desktop entry's StartupWMClass names, so that docks match
+# the window to the entry; also when the program is started by another name.
+case_window_class_matches_the_desktop_entry() {
+    local class
+    class=$(sed -n 's/^StartupWMClass=//p' "$top/packaging/linux/org.quorbel.Launcher.desktop.in")
+    expect_eq "StartupWMClass" quorbel-launcher "$class"
+    ln -s "$launcher" "$work/quorbel"
+    local program
+    for program in "$launcher" "$work/quorbel"; do
+        start_in "$game" "$program"
+        main=$(find_window main)
+        expect_eq "the window's class when started as $(basename "$program")" "\"$class\"" \
+            "$(timeout "$LIMIT" xprop -id "$main" WM_CLASS 2>/dev/null | sed 's/^.*, //')"
+        kill "$pid"
+        wait_exit
+    done
+}
+
 # --- A locked keyring ------------------------------------------------------------------------------
 
 # The player's own gnome-keyring on the player's bus, which has no prompter that it could show.
