@@ -446,6 +446,55 @@ case_locked_keyring_as_player() {
     expect_eq "the player's keyring afterwards" "kept pw" "$(player_keyring_password)"
 }
 
+# The private session's keyring, stopped (SIGSTOP) by a helper until the helper ends, when it lets
+# the keyring go on: the session bus still takes the keyring's calls, which are never answered.
+stop_session_keyring() {
+    local keyring
+    keyring=$(timeout "$LIMIT" dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
+        string:org.freedesktop.secrets | awk '/uint32/ {print $2}')
+    [ -n "$keyring" ] || fail "the session's keyring has no process"
+    bash -c 'sleep infinity </dev/null >/dev/null 2>&1 &
+        trap "kill $!; kill -CONT $0; exit 0" TERM
+        kill -STOP $0
+        wait' "$keyring" </dev/null >/dev/null 2>&1 &
+    helpers+=($!)
+    keyring_continuer=$!
+    wait_for "the keyring was not stopped" process_stopped "$keyring"
+}
+
+process_stopped() { ps -o stat= -p "$1" | grep -q '^T'; }
+
+# A keyring that stopped answering during a start: the box at start says so, "Start the server"
+# starts nothing with the field as shown, the close says that the typed password could not be
+# saved and ends; the kept password stays.
+case_stopped_keyring_starts_no_server() {
+    keep_password "kept pw"
+    stop_session_keyring
+    local started box
+    started=$(date +%s%N)
+    start_launcher
+    box=$(find_window box)
+    echo "the box at start after $((($(date +%s%N) - started) / 1000000)) ms"
+    answer_box "$box"
+    main=$(find_window main)
+    no_box
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    answer_box
+    still_running
+    expect_eq "servers started with the field as shown" "" "$(starts)"
+    focus "$main"
+    type_into "${PASSWORD_EDIT[@]}" "typed pw"
+    click "${CLOSE_BUTTON[@]}"
+    answer_box
+    expect_exit 0
+    kill "$keyring_continuer"
+    wait "$keyring_continuer" 2>/dev/null || true
+    expect_eq "keyring" "kept pw" "$(keyring_password)"
+}
+
 # --- A player who may not write the game folder --------------------------------------------------
 
 # A game folder of root's without launcher.ini: the close saves the player's copy in private
