@@ -19,14 +19,16 @@ keep_password() {
 }
 
 # Writes the configuration of a session bus that listens in the given folder, on which no keyring
-# runs and none can be started.
-write_bus_config() { # file folder
+# runs and none can be started; with a services folder, the bus starts the services described
+# there on demand.
+write_bus_config() { # file folder [services]
     cat >"$1" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:tmpdir=$2</listen>
+  <listen>unix:tmpdir=$2</listen>${3:+
+  <servicedir>$3</servicedir>}
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -60,7 +62,7 @@ setup_player() {
     chmod 700 "$player/runtime"
     chown -R "$PLAYER:$PLAYER" "$player" "$game/bin/starts"
     copy=$player/config/quorbel-launcher$(realpath "$game")/launcher.ini
-    write_bus_config "$player/bus.conf" "$player/runtime"
+    write_bus_config "$player/bus.conf" "$player/runtime" "${player_services:-}"
     player_command dbus-daemon --config-file="$player/bus.conf" --nofork --print-address=3
     start_bus "$work/player-bus" "${command[@]}"
 }
@@ -493,6 +495,44 @@ case_stopped_keyring_starts_no_server() {
     kill "$keyring_continuer"
     wait "$keyring_continuer" 2>/dev/null || true
     expect_eq "keyring" "kept pw" "$(keyring_password)"
+}
+
+# The same locked keyring with the desktop's prompter, which the keyring shows on the display: the
+# player unlocks the keyring there, and the launcher shows the kept password and starts the server
+# with it.
+case_locked_keyring_unlocked_at_the_prompt() {
+    [ -x /usr/libexec/gcr-prompter ] || { echo "SKIP: no gcr-prompter"; return 0; }
+    player_services=$work/services
+    mkdir -p "$player_services"
+    cp /usr/share/dbus-1/services/org.gnome.keyring.SystemPrompter.service "$player_services/"
+    chmod -R a+rX "$player_services"
+    setup_player
+    start_player_keyring "login password"
+    printf 'kept pw' | {
+        player_command timeout "$LIMIT" secret-tool store --label="Quorbel Launcher server password" \
+            xdg:schema org.quorbel.Launcher.ServerPassword service "$KEYRING_SERVICE" key "$KEYRING_KEY"
+        "${command[@]}"
+    } || fail "secret-tool could not store the password"
+    stop_player_keyring
+    start_player_keyring
+
+    player_command "$launcher"
+    start_in "$game" "${command[@]}"
+    local prompt
+    wait_for "no prompt appeared" eval 'prompt=$(xdo search --onlyvisible --class gcr-prompter 2>/dev/null | head -n1) && [ -n "$prompt" ]'
+    focus "$prompt"
+    xdo type --delay 5 -- "login password"
+    xdo key Return
+    main=$(find_window main)
+    no_box
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nMy Quorbel Server|-pkept pw" "$(starts)"
+    click "${CLOSE_BUTTON[@]}"
+    expect_exit 0
+    expect_eq "the player's keyring afterwards" "kept pw" "$(player_keyring_password)"
 }
 
 # --- A player who may not write the game folder --------------------------------------------------
