@@ -57,9 +57,30 @@ DisplayPlatforms RequestedDisplayPlatforms() {
     return platforms;
 }
 
-// The launcher's own words for a display that could not be opened, naming it; empty when the
-// platform asked for is no display's (then the toolkit's words are the right ones).
-std::string CannotOpenTheDisplay() {
+// Whether Qt's fatal message, which lists the platform plugins that Qt found where it looks for
+// them ("Available platform plugins are: xcb, offscreen."), lists none for Wayland. False when the
+// message lists nothing: then nothing is known of the plugins.
+bool WithoutWaylandPlugin(const QString& message) {
+    const QLatin1String listed("Available platform plugins are: ");
+    const qsizetype start = message.indexOf(listed);
+    if (start < 0) {
+        return false;
+    }
+    const qsizetype from = start + listed.size();
+    const QString list = message.mid(from, message.indexOf(QLatin1Char('.'), from) - from);
+    for (const QString& key : list.split(QLatin1Char(','))) {
+        if (key.trimmed().startsWith(QLatin1String("wayland"))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The launcher's own words for a display that could not be opened, naming it, and naming Qt's
+// Wayland platform plugin when a Wayland display was named and the plugin is not installed;
+// empty when the platform asked for is no display's (then the toolkit's words are the right
+// ones).
+std::string CannotOpenTheDisplay(const QString& message) {
     const DisplayPlatforms platforms = RequestedDisplayPlatforms();
     std::string named;
     std::string unset;
@@ -76,8 +97,13 @@ std::string CannotOpenTheDisplay() {
         }
     }
     if (!named.empty()) {
-        return "Cannot open the display " + named +
-               (unset.empty() ? std::string() : ", and " + unset + " is not set") + ".";
+        std::string sentence = "Cannot open the display " + named;
+        if (platforms.wayland && IsSet("WAYLAND_DISPLAY") && WithoutWaylandPlugin(message)) {
+            // Without its plugin, Qt cannot open any Wayland display, whichever it is.
+            sentence += named.find(" or ") != std::string::npos ? "; " : ": ";
+            sentence += "Qt's Wayland platform plugin is not installed (Debian: qt6-wayland)";
+        }
+        return sentence + (unset.empty() ? std::string() : ", and " + unset + " is not set") + ".";
     }
     if (unset.empty()) {
         return {};
@@ -96,8 +122,9 @@ void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
         }
         return;
     }
-    const std::string display =
-        message.contains(QLatin1String(kNoPlatform)) ? CannotOpenTheDisplay() : std::string();
+    const std::string display = message.contains(QLatin1String(kNoPlatform))
+                                    ? CannotOpenTheDisplay(message)
+                                    : std::string();
     if (!display.empty()) {
         // Instead of the toolkit's advice to reinstall: what is wrong is the display.
         std::fprintf(stderr, "Quorbel: %s\n", display.c_str());

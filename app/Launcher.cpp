@@ -30,6 +30,9 @@ int main(int argc, char* argv[]) {
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quorbel"));
+    // The window's class (WM_CLASS), which the desktop entry's StartupWMClass names, whatever
+    // name the program was started by.
+    QApplication::setApplicationName(QStringLiteral("quorbel-launcher"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorbel.Launcher"));
     QApplication::setWindowIcon(LauncherIcon());
 

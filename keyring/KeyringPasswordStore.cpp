@@ -13,11 +13,24 @@ const QString kLabel = QStringLiteral("Quorbel Launcher server password");
 const QString kDefaultCollection = QStringLiteral("/org/freedesktop/secrets/aliases/default");
 
 constexpr char kStayedLocked[] = "the keyring stayed locked";
+constexpr char kNotUnlocked[] =
+    "the keyring is locked, and its prompt to unlock it was dismissed or could not be shown";
 
-KeyringRequest::Attributes EntryAttributes() {
+// What names the entry, as the keyring's own tools (secret-tool, libsecret's lookups) look for it.
+// Every search goes by these alone: gnome-keyring matches no xdg:schema on the items of a
+// collection that has been locked since it started, so a search that names the schema misses the
+// entry there.
+KeyringRequest::Attributes EntryNames() {
     return {{QStringLiteral("service"), QStringLiteral("Quorbel Launcher")},
-            {QStringLiteral("key"), QStringLiteral("server password")},
-            {QStringLiteral("xdg:schema"), QStringLiteral("org.quorbel.Launcher.ServerPassword")}};
+            {QStringLiteral("key"), QStringLiteral("server password")}};
+}
+
+// The entry as it is stored: its names, and the schema as libsecret writes it.
+KeyringRequest::Attributes EntryAttributes() {
+    KeyringRequest::Attributes attributes = EntryNames();
+    attributes.insert(QStringLiteral("xdg:schema"),
+                      QStringLiteral("org.quorbel.Launcher.ServerPassword"));
+    return attributes;
 }
 
 bool IsError(const KeyringError& error, const char* name) {
@@ -36,12 +49,14 @@ PasswordStoreError StoreError(const char* what, const KeyringError& error) {
                                       : PasswordStoreError::Cause::Refused);
 }
 
-// Copies of the entry in other collections, left by other programs or by earlier stores, would
-// hide it from a fetch, which takes the first entry it finds: those it can reach without a prompt
-// go. Only when the search names the kept entry as the store did, so that it is surely not among
+// Copies of the entry in other collections, left by other programs (secret-tool, with a schema of
+// its own) or by earlier stores, would hide it from a fetch, which takes the first entry it finds:
+// those it can reach without a prompt go. The search is the fetch's own, so that what goes is
+// exactly what a fetch could take for the password, and nothing else: entries named with other
+// attributes stay. Only when the search names the kept entry, so that it is surely not among
 // them.
 void RemoveCopies(KeyringRequest& request, const QDBusObjectPath& kept) {
-    const KeyringRequest::Items items = request.Search(EntryAttributes());
+    const KeyringRequest::Items items = request.Search(EntryNames());
     if (!items.unlocked.contains(kept))
         return;
     for (const QDBusObjectPath& item : items.unlocked) {
@@ -71,7 +86,7 @@ void Keep(KeyringRequest& request, const std::string& password) {
             } else if (!unlocked && IsError(error, "org.freedesktop.Secret.Error.IsLocked")) {
                 unlocked = true;
                 if (!request.Unlock({QDBusObjectPath(kDefaultCollection)}))
-                    throw KeyringError(kStayedLocked);
+                    throw KeyringError(kNotUnlocked);
             } else {
                 throw;
             }
@@ -79,30 +94,38 @@ void Keep(KeyringRequest& request, const std::string& password) {
     }
 }
 
-// Every entry, also those in a locked collection, so that the password cannot come back.
+// Throws when the locked objects stay locked; `again`: the keyring was unlocked once already.
+void UnlockOnce(KeyringRequest& request, const QList<QDBusObjectPath>& locked, bool again) {
+    if (again)
+        throw KeyringError(kStayedLocked);
+    if (!request.Unlock(locked))
+        throw KeyringError(kNotUnlocked);
+}
+
+// Every entry that a fetch could find, also those in a locked collection, so that the password
+// cannot come back.
 void Remove(KeyringRequest& request) {
     for (bool unlocked = false;; unlocked = true) {
-        const KeyringRequest::Items items = request.Search(EntryAttributes());
+        const KeyringRequest::Items items = request.Search(EntryNames());
         for (const QDBusObjectPath& item : items.unlocked)
             request.Delete(item);
         if (items.locked.isEmpty())
             return;
-        if (unlocked || !request.Unlock(items.locked))
-            throw KeyringError(kStayedLocked);
+        UnlockOnce(request, items.locked, unlocked);
     }
 }
 
-// The session is asked for first, so that the keyring agrees on its key while it searches.
+// The session is asked for first, so that the keyring agrees on its key while it searches. An
+// entry found only in a locked collection is unlocked through the keyring's prompt.
 std::string Find(KeyringRequest& request) {
     request.PrepareSession();
     for (bool unlocked = false;; unlocked = true) {
-        const KeyringRequest::Items items = request.Search(EntryAttributes());
+        const KeyringRequest::Items items = request.Search(EntryNames());
         if (!items.unlocked.isEmpty())
             return request.Secret(items.unlocked.first());
         if (items.locked.isEmpty())
             return {};
-        if (unlocked || !request.Unlock({items.locked.first()}))
-            throw KeyringError(kStayedLocked);
+        UnlockOnce(request, {items.locked.first()}, unlocked);
     }
 }
 } // namespace
@@ -150,7 +173,7 @@ void KeyringPasswordStore::PrepareFetch() {
     try {
         auto request = NewRequest();
         request->PrepareSession();
-        request->PrepareSearch(EntryAttributes());
+        request->PrepareSearch(EntryNames());
         prepared_ = std::move(request);
     } catch (const KeyringError&) {
         // The fetch tries again and meets the failure itself.

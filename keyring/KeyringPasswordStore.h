@@ -13,8 +13,9 @@ class QDBusConnection;
 // The server password in the desktop's keyring, through the Secret Service (gnome-keyring,
 // KWallet, KeePassXC and others): one entry labelled "Quorbel Launcher server password", with the
 // attributes service "Quorbel Launcher" and key "server password" (and, as libsecret writes it,
-// xdg:schema "org.quorbel.Launcher.ServerPassword"). There is no fallback: without a keyring the
-// password is kept nowhere.
+// xdg:schema "org.quorbel.Launcher.ServerPassword"). It is looked for by service and key alone, as
+// secret-tool looks for it, also in a locked collection, which the keyring's prompt unlocks. There
+// is no fallback: without a keyring the password is kept nowhere.
 //
 // No request may freeze the launcher. Without a session bus, with a bus or a keyring that does not
 // answer, or without a keyring, a fetch or a store fails (PasswordStoreError) within `answer`,

@@ -19,8 +19,13 @@ FormOutcome FormRules::StartGame(const LaunchSettings& settings) {
     return Close(settings);
 }
 
-void FormRules::StartServer(const LaunchSettings& settings) {
+void FormRules::StartServer(const LaunchSettings& settings, bool passwordEdited) {
     if (!ended_) {
+        if (run_.fetchFailure && settings.serverPassword.empty() && !passwordEdited) {
+            throw Exception(ErrorBoxText(*run_.fetchFailure) +
+                            " No server was started, since it would start without its password: "
+                            "type the password into the Password field.");
+        }
         const std::string line = ServerCommandLine(settings);
         RequireServerSwitches(settings, line);
         StartProgram(line);

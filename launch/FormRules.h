@@ -38,8 +38,13 @@ public:
     FormOutcome StartGame(const LaunchSettings& settings);
 
     // Button2Click: starts one more server; the window stays. Throws Exception, and starts nothing,
-    // when a field's text would move or add the server's switches (see RequireServerSwitches).
-    void StartServer(const LaunchSettings& settings);
+    // when a field's text would move or add the server's switches (see RequireServerSwitches), or
+    // when the kept password could not be read at start (the store is there and failed) and the
+    // password field is empty without the player having edited it: a private server must not
+    // start public because its password stayed in the store. `passwordEdited`: the player has
+    // changed the password field since the window showed it (the toolkit's own modified flag), so
+    // that a field the player emptied starts the server without a password.
+    void StartServer(const LaunchSettings& settings, bool passwordEdited);
 
     // The close operation: FormClose saves the settings, and the program ends. A failed file
     // write throws: the window shows the error and stays open, and the next close tries again.

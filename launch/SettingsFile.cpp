@@ -29,6 +29,7 @@ void FetchKeptPassword(LaunchSettings& settings, PasswordStore& passwords, Setti
         run.keptPassword = settings.serverPassword;
     } catch (const PasswordStoreError& error) {
         if (error.cause() != PasswordStoreError::Cause::Missing) {
+            run.fetchFailure = error.message();
             throw;
         }
     }

@@ -22,4 +22,9 @@ struct SettingsRun {
     // could not be read, or a number line stopped the load) this run never saw the sixth line:
     // each save reads it from the file again and keeps it there.
     bool sixthLineRead = false;
+
+    // Why the kept password could not be read at start, when the store is there and failed (a
+    // store that is missing altogether keeps nothing to read); none otherwise. The password field
+    // is then empty only because of that failure.
+    std::optional<std::string> fetchFailure;
 };

@@ -4,6 +4,7 @@
 #include "win32/Unit1.h"
 
 #include "win32/ErrorDisplay.h"
+#include "win32/controls/CodePageEdit.h"
 
 void TForm1::FormCreate() {
     // The controls take what was read, also when a line fails: the lines before it count.
@@ -40,7 +41,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-    rules_.StartServer(Settings());
+    rules_.StartServer(Settings(), EditedSinceSet(Edit3));
 }
 
 void TForm1::Button3Click() {

@@ -53,7 +53,7 @@ public:
 
     // The form's handlers, each run by its control's signal inside the guard (Handle).
     void Button1Click() { Finish(rules_.StartGame(Settings())); } // the game, then the close
-    void Button2Click() { rules_.StartServer(Settings()); }       // one more server
+    void Button2Click() { rules_.StartServer(Settings(), Edit3->isModified()); } // one more server
     void Button3Click() { Close(); }
     void TabSet1Change(int NewTab, bool& AllowChange);
     void FormCreate();       // fills the controls from the settings file and the keyring

@@ -46,6 +46,8 @@ player limit.
 The settings are kept in the game's folder; the server password is kept in the
 desktop's keyring through the Secret Service.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland platform plugin, without which the launcher needs XWayland on a Wayland desktop.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -181,17 +182,91 @@ TEST_F(KeyringTest, SecretTravelsEncryptedWhenTheKeyringCan) {
     }
 }
 
+// Every search names the entry by service and key alone, as secret-tool and libsecret's lookups
+// do: gnome-keyring matches no xdg:schema in a collection locked since its start, where a search
+// that names it finds nothing and the run would show an empty password.
+TEST_F(KeyringTest, SearchesByServiceAndKeyAlone) {
+    const FakeSecretService::Attributes names{{"service", "Quorbel Launcher"},
+                                              {"key", "server password"}};
+    const struct {
+        const char* name;
+        void (*run)(KeyringPasswordStore&);
+    } cases[] = {
+        {"fetch", [](KeyringPasswordStore& store) { store.Fetch(); }},
+        {"fetch started ahead",
+         [](KeyringPasswordStore& store) {
+             store.PrepareFetch();
+             store.Fetch();
+         }},
+        {"store, and its removal of copies",
+         [](KeyringPasswordStore& store) { store.Store("new"); }},
+        {"clear", [](KeyringPasswordStore& store) { store.Store(""); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSecretService::Behaviour behaviour;
+        behaviour.storedSecret = "kept";
+        FakeSecretService keyring("org.quorbel.test.Search", behaviour);
+        UseKeyring("org.quorbel.test.Search");
+        KeyringPasswordStore store(kShortPatience);
+        c.run(store);
+        const std::vector<FakeSecretService::Attributes> searches = keyring.searches();
+        ASSERT_FALSE(searches.empty());
+        for (const FakeSecretService::Attributes& search : searches) {
+            EXPECT_EQ(search, names);
+        }
+    }
+}
+
+// The entry is stored with the schema as libsecret writes it.
+TEST_F(KeyringTest, StoreWritesTheSchema) {
+    FakeSecretService keyring("org.quorbel.test.Schema", {});
+    UseKeyring("org.quorbel.test.Schema");
+    KeyringPasswordStore(kShortPatience).Store("pw");
+    EXPECT_EQ(keyring.storedAttributes(), FakeSecretService::LauncherAttributes());
+}
+
 // A copy of the entry in another collection, which another program wrote, would be what a fetch
-// finds: a store leaves the one entry.
+// finds: a store leaves the one entry. What a fetch could not take for the password stays.
 TEST_F(KeyringTest, StoreRemovesCopiesInOtherCollections) {
-    FakeSecretService::Behaviour behaviour;
-    behaviour.storedSecret = "old";
-    behaviour.copyElsewhere = "stale";
-    FakeSecretService keyring("org.quorbel.test.Copies", behaviour);
-    UseKeyring("org.quorbel.test.Copies");
-    KeyringPasswordStore(kShortPatience).Store("new");
-    EXPECT_EQ(keyring.copyElsewhere(), std::nullopt);
-    EXPECT_EQ(KeyringPasswordStore(kShortPatience).Fetch(), "new");
+    using Attributes = FakeSecretService::Attributes;
+    const struct {
+        const char* name;
+        Attributes copy;
+        bool removed;
+    } cases[] = {
+        {"the launcher's own", FakeSecretService::LauncherAttributes(), true},
+        {"stored by secret-tool, with its schema",
+         {{"service", "Quorbel Launcher"},
+          {"key", "server password"},
+          {"xdg:schema", "org.freedesktop.Secret.Generic"}},
+         true},
+        {"without a schema", {{"service", "Quorbel Launcher"}, {"key", "server password"}}, true},
+        {"another key of the service",
+         {{"service", "Quorbel Launcher"},
+          {"key", "admin password"},
+          {"xdg:schema", "org.quorbel.Launcher.ServerPassword"}},
+         false},
+        {"the key of another service",
+         {{"service", "Quorbel Server"},
+          {"key", "server password"},
+          {"xdg:schema", "org.quorbel.Launcher.ServerPassword"}},
+         false},
+        {"the schema alone", {{"xdg:schema", "org.quorbel.Launcher.ServerPassword"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSecretService::Behaviour behaviour;
+        behaviour.storedSecret = "old";
+        behaviour.copyElsewhere = "other";
+        behaviour.copyAttributes = c.copy;
+        FakeSecretService keyring("org.quorbel.test.Copies", behaviour);
+        UseKeyring("org.quorbel.test.Copies");
+        KeyringPasswordStore(kShortPatience).Store("new");
+        EXPECT_EQ(keyring.copyElsewhere(),
+                  c.removed ? std::nullopt : std::optional<std::string>("other"));
+        EXPECT_EQ(KeyringPasswordStore(kShortPatience).Fetch(), "new");
+    }
 }
 
 // A keyring's answer that holds no password for the entry is a failed read, never the empty
@@ -349,13 +424,22 @@ TEST_F(LockedKeyringTest, PreparedFetchPromptsOnceWhenFetching) {
     EXPECT_EQ(keyring.promptsShown(), 1);
 }
 
-// The player who dismissed the prompt never saw the password: the fetch failed.
+// The player who dismissed the prompt never saw the password: the fetch failed, and says why.
+// gnome-keyring without a prompter to show reports a dismissal too.
 TEST_F(LockedKeyringTest, PromptDismissedFailsTheFetch) {
     auto behaviour = FakeSecretService::Behaviour::Locked(kPlayer, "kept");
     behaviour.playerDismisses = true;
     FakeSecretService keyring(kName, behaviour);
     UseKeyring(kName);
-    EXPECT_THROW(KeyringPasswordStore(kPatience).Fetch(), PasswordStoreError);
+    try {
+        KeyringPasswordStore(kPatience).Fetch();
+        ADD_FAILURE() << "the fetch succeeded";
+    } catch (const PasswordStoreError& error) {
+        EXPECT_EQ(error.message(), "The server password could not be read from the keyring: the "
+                                   "keyring is locked, and its prompt to unlock it was dismissed "
+                                   "or could not be shown.");
+        EXPECT_EQ(error.cause(), PasswordStoreError::Cause::Refused);
+    }
     EXPECT_EQ(keyring.promptsShown(), 1);
     EXPECT_EQ(keyring.storedSecret(), "kept");
 }

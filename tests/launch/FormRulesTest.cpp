@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -311,7 +313,7 @@ TEST(FormRulesEnd, NothingRunsOnceTheCloseHasSucceeded) {
     fs::create_directory("launcher.ini"); // the save fails while this is in the way
     EXPECT_THROW(rules.Close(settings), EInOutError);
     EXPECT_FALSE(rules.Ended());
-    rules.StartServer(settings);
+    rules.StartServer(settings, true);
     fs::remove("launcher.ini");
 
     EXPECT_EQ(rules.StartGame(settings), FormOutcome::End()); // the game starts, then the close
@@ -324,12 +326,120 @@ TEST(FormRulesEnd, NothingRunsOnceTheCloseHasSucceeded) {
     const int stores = passwords.stores();
     for (int press = 0; press < 3; ++press) {
         EXPECT_EQ(rules.StartGame(settings), FormOutcome::Stay());
-        EXPECT_NO_THROW(rules.StartServer(settings));
+        EXPECT_NO_THROW(rules.StartServer(settings, true));
         EXPECT_EQ(rules.Close(settings), FormOutcome::Stay());
     }
     EXPECT_EQ(passwords.stores(), stores);
     EXPECT_FALSE(fs::exists("launcher.ini"));
 }
+// "Start the server" after the kept password could not be read: the password field is empty only
+// because the store failed, so the server would start public. It starts nothing, and says so,
+// unless the player has edited the field (typed a password, or emptied it on purpose); a desktop
+// without any store, or a store that keeps nothing, starts as ever.
+struct ServerStartCase {
+    const char* name;
+    std::optional<std::string> file; // launcher.ini at start; none when empty
+    Fetch fetch;
+    const char* kept;                 // what the store keeps
+    std::optional<std::string> typed; // the player's edit of the password field, if any
+    const char* refusal;              // the start's error; "" when the server starts
+    std::vector<std::string> server;  // the server's arguments when it starts
+};
+
+void PrintTo(const ServerStartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ServerStartTest : public testing::TestWithParam<ServerStartCase> {};
+
+constexpr char kUnreadRefusal[] =
+    "The keyring did not give the password. No server was started, since it would start without "
+    "its password: type the password into the Password field.";
+
+TEST_P(ServerStartTest, NeverWithoutTheUnreadPassword) {
+    const ServerStartCase& c = GetParam();
+    TemporaryDirectory folder;
+    folder.WorkingIn();
+    StandInGame game(folder.path());
+    if (c.file) {
+        WriteBytes("launcher.ini", *c.file);
+    }
+    MemoryPasswordStore passwords(c.kept);
+    if (c.fetch != Fetch::Gives) {
+        passwords.RefuseFetches(c.fetch == Fetch::Missing ? Cause::Missing : Cause::Refused);
+    }
+    FormRules rules(passwords);
+    LaunchSettings settings;
+    try {
+        rules.Create(settings);
+    } catch (const PasswordStoreError&) {
+    }
+    if (c.typed) {
+        settings.serverPassword = *c.typed;
+    }
+    std::string refusal;
+    try {
+        rules.StartServer(settings, c.typed.has_value());
+    } catch (const Exception& error) {
+        refusal = error.message();
+    }
+    EXPECT_EQ(refusal, c.refusal);
+    if (*c.refusal) {
+        // The player types the password: the server starts with it, and it is the one start.
+        settings.serverPassword = "typed";
+        rules.StartServer(settings, true);
+        ASSERT_TRUE(game.WaitForEnds(1));
+        const std::vector<RecordedStart> starts = game.Starts();
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts.front().arguments,
+                  (std::vector<std::string>{"-d", "-c4", "-nMy Quorbel Server", "-ptyped"}));
+    } else {
+        ASSERT_TRUE(game.WaitForStarts(1));
+        EXPECT_EQ(game.Starts().front().arguments, c.server);
+    }
+    EXPECT_EQ(rules.Close(settings).next, FormOutcome::Next::End) << "the close is as ever";
+}
+
+const std::vector<std::string> kPublicServer{"-d", "-c4", "-nMy Quorbel Server"};
+
+std::vector<std::string> ServerWith(const std::string& password) {
+    std::vector<std::string> arguments = kPublicServer;
+    arguments.push_back("-p" + password);
+    return arguments;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ServerStartTest,
+    testing::Values(ServerStartCase{"ReadFailedUntouchedRefuses",
+                                    kDefaultFile,
+                                    Fetch::Refused,
+                                    kKept,
+                                    std::nullopt,
+                                    kUnreadRefusal,
+                                    {}},
+                    ServerStartCase{"ReadFailedWithoutFileRefuses",
+                                    std::nullopt,
+                                    Fetch::Refused,
+                                    kKept,
+                                    std::nullopt,
+                                    kUnreadRefusal,
+                                    {}},
+                    ServerStartCase{"ReadFailedTypedStarts", kDefaultFile, Fetch::Refused, kKept,
+                                    "typed", "", ServerWith("typed")},
+                    ServerStartCase{"ReadFailedEmptiedByThePlayerStarts", kDefaultFile,
+                                    Fetch::Refused, kKept, "", "", kPublicServer},
+                    ServerStartCase{"NoStoreAtAllStarts", kDefaultFile, Fetch::Missing, kKept,
+                                    std::nullopt, "", kPublicServer},
+                    ServerStartCase{"NothingKeptStarts", kDefaultFile, Fetch::Gives, "",
+                                    std::nullopt, "", kPublicServer},
+                    ServerStartCase{"KeptPasswordStarts", kDefaultFile, Fetch::Gives, kKept,
+                                    std::nullopt, "", ServerWith(kKept)},
+                    ServerStartCase{"KeptPasswordEmptiedStarts", kDefaultFile, Fetch::Gives, kKept,
+                                    "", "", kPublicServer},
+                    ServerStartCase{"ByHandSixthLineStarts", kByHand, Fetch::Refused, kKept,
+                                    std::nullopt, "", ServerWith("by hand")}),
+    [](const testing::TestParamInfo<ServerStartCase>& info) { return info.param.name; });
+
 // A close whose save fails keeps the window, so that the player can mend the cause; the next one
 // that fails again ends the program all the same, saying that nothing was saved. A typed password
 // that the keyring refuses still ends it with the keyring's reason.

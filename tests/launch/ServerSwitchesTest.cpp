@@ -284,10 +284,10 @@ TEST(ServerStart, RefusedStartRunsNothing) {
     StandInGame game(folder.path());
     MemoryPasswordStore passwords;
     FormRules rules(passwords);
-    EXPECT_THROW(rules.StartServer(MakeSettings(2, 1, 2, "4", R"(Lan Party\)", "secret")),
+    EXPECT_THROW(rules.StartServer(MakeSettings(2, 1, 2, "4", R"(Lan Party\)", "secret"), true),
                  Exception);
-    EXPECT_THROW(rules.StartServer(MakeSettings(2, 1, 2, "4 -w9999")), Exception);
-    rules.StartServer(MakeSettings(2, 1, 2, "8", R"(My "Big" Server)", "secret"));
+    EXPECT_THROW(rules.StartServer(MakeSettings(2, 1, 2, "4 -w9999"), true), Exception);
+    rules.StartServer(MakeSettings(2, 1, 2, "8", R"(My "Big" Server)", "secret"), true);
     ASSERT_TRUE(game.WaitForStarts(1));
     const auto starts = game.Starts();
     ASSERT_EQ(starts.size(), 1U);

@@ -33,6 +33,8 @@ depends=$(field Depends | tr ',' '\n' | sed -e 's/^ *//' -e 's/ .*//')
 for library in libc6 libstdc++6 libqt6widgets6 libqt6dbus6 libgcrypt20 libjpeg62-turbo; do
     check "Depends names $library" grep -qxF "$library" <<<"$depends"
 done
+check "Recommends names qt6-wayland, Qt's Wayland platform plugin" \
+    grep -qxF qt6-wayland <<<"$(field Recommends | tr ',' '\n' | sed -e 's/^ *//' -e 's/ .*//')"
 
 root=$work/root
 dpkg-deb --extract "$deb" "$root"
@@ -56,6 +58,9 @@ game_dir=$(sed -n 's/^QUORBEL_GAME_DIR:PATH=//p' "$build/CMakeCache.txt")
 check "desktop entry starts /usr/bin/quorbel-launcher in the game's folder" \
     grep -qxF "Exec=/usr/bin/quorbel-launcher $game_dir" "$entry"
 check "desktop entry has no Path" test -z "$(grep '^Path=' "$entry")"
+# The window's class, which the end-to-end case window_class_matches_the_desktop_entry checks.
+check "desktop entry's StartupWMClass is the window's class" \
+    grep -qxF "StartupWMClass=quorbel-launcher" "$entry"
 metainfo=$root/usr/share/metainfo/org.quorbel.Launcher.metainfo.xml
 check "metainfo valid" appstreamcli validate --no-net --pedantic "$metainfo"
 check "metainfo names the MIT licence" grep -q '<project_license>MIT</project_license>' "$metainfo"

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 constexpr char kServicePath[] = "/org/freedesktop/secrets";
@@ -80,7 +81,39 @@ GVariant* ByteArray(const QByteArray& bytes) {
     return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes.constData(),
                                      static_cast<gsize>(bytes.size()), 1);
 }
+
+FakeSecretService::Attributes AttributesOf(GVariant* dictionary) {
+    FakeSecretService::Attributes attributes;
+    GVariantIter iter;
+    g_variant_iter_init(&iter, dictionary);
+    const gchar* key = nullptr;
+    const gchar* value = nullptr;
+    while (g_variant_iter_next(&iter, "{&s&s}", &key, &value)) {
+        attributes[key] = value;
+    }
+    return attributes;
+}
+
+// Whether an item's attributes answer a search, as gnome-keyring answers it: a locked collection
+// keeps its items' attributes only hashed and their schema apart, and xdg:schema, which it looks
+// up in the schema, matches none of them.
+bool Matches(const FakeSecretService::Attributes& item, const FakeSecretService::Attributes& search,
+             bool locked) {
+    for (const auto& [key, value] : search) {
+        const auto found = item.find(key);
+        if (found == item.end() || found->second != value || (locked && key == "xdg:schema")) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
+
+FakeSecretService::Attributes FakeSecretService::LauncherAttributes() {
+    return {{"service", "Quorbel Launcher"},
+            {"key", "server password"},
+            {"xdg:schema", "org.quorbel.Launcher.ServerPassword"}};
+}
 
 struct FakeSecretService::Impl {
     std::string busName;
@@ -90,6 +123,7 @@ struct FakeSecretService::Impl {
     int promptsDismissed = 0;
     int collectionsCreated = 0;
     int secretsEncrypted = 0;
+    std::vector<Attributes> searches;
     // The open sessions, by path; a plain one has no transfer.
     std::map<std::string, std::unique_ptr<SecretTransfer>> sessions;
     std::string promptCaller;        // who waits for the prompt's Completed signal
@@ -170,8 +204,17 @@ void FakeSecretService::Impl::Call(const gchar* sender, const gchar* objectPath,
         }
         g_variant_unref(input);
     } else if (name == "SearchItems") {
-        const char* stored = behaviour.storedSecret ? kItemPath : nullptr;
-        const char* copy = behaviour.copyElsewhere ? kCopyPath : nullptr;
+        GVariant* criteria = g_variant_get_child_value(parameters, 0);
+        const Attributes search = AttributesOf(criteria);
+        g_variant_unref(criteria);
+        searches.push_back(search);
+        const char* stored =
+            behaviour.storedSecret && Matches(behaviour.storedAttributes, search, behaviour.locked)
+                ? kItemPath
+                : nullptr;
+        const char* copy =
+            behaviour.copyElsewhere && Matches(behaviour.copyAttributes, search, false) ? kCopyPath
+                                                                                        : nullptr;
         g_dbus_method_invocation_return_value(
             invocation, behaviour.locked
                             ? g_variant_new("(@ao@ao)", Paths({copy}), Paths({stored}))
@@ -299,6 +342,14 @@ void FakeSecretService::Impl::Call(const gchar* sender, const gchar* objectPath,
                 invocation, "org.freedesktop.DBus.Error.InvalidArgs", "no secret of a session");
             return;
         }
+        GVariant* properties = g_variant_get_child_value(parameters, 0);
+        GVariant* attributes = g_variant_lookup_value(
+            properties, "org.freedesktop.Secret.Item.Attributes", G_VARIANT_TYPE("a{ss}"));
+        behaviour.storedAttributes = attributes ? AttributesOf(attributes) : Attributes();
+        if (attributes) {
+            g_variant_unref(attributes);
+        }
+        g_variant_unref(properties);
         behaviour.storedSecret = opened->toStdString();
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(oo)", kItemPath, "/"));
     } else if (name == "Delete") {
@@ -413,6 +464,11 @@ int FakeSecretService::collectionsCreated() const {
     return impl_->collectionsCreated;
 }
 
+FakeSecretService::Attributes FakeSecretService::storedAttributes() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->behaviour.storedAttributes;
+}
+
 std::optional<std::string> FakeSecretService::copyElsewhere() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return impl_->behaviour.copyElsewhere;
@@ -421,4 +477,9 @@ std::optional<std::string> FakeSecretService::copyElsewhere() const {
 int FakeSecretService::secretsEncrypted() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return impl_->secretsEncrypted;
+}
+
+std::vector<FakeSecretService::Attributes> FakeSecretService::searches() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->searches;
 }

@@ -57,6 +57,7 @@ private slots:
     void refusedPasswordIsShownAndTheLauncherEnds();
     void failedPasswordReadIsShownOnce_data();
     void failedPasswordReadIsShownOnce();
+    void unreadPasswordStartsNoServerUntilEdited();
     void sessionEndSavesNothing();
     void bytesPassThroughTheControls();
 
@@ -296,6 +297,37 @@ void LifecycleTest::failedPasswordReadIsShownOnce() {
     QCOMPARE(ReadBytes(game.folder / "launcher.ini"), file);
     QCOMPARE(game.passwords.kept(), std::string("kept"));
     QCOMPARE(game.passwords.stores(), stores);
+}
+
+// After the box at start, "Start the server" with the password field as it was shown (empty, as
+// the read failed) starts nothing and says why; once the player has edited the field, emptied
+// again by the keyboard, the server starts without a password.
+void LifecycleTest::unreadPasswordStartsNoServerUntilEdited() {
+    TestGameFolder game(kDefaults);
+    game.passwords.Store("kept");
+    game.passwords.RefuseFetches(MemoryPasswordStore::Cause::Refused);
+    StandInGame server(game.folder.path());
+    boxes.clear();
+    TForm1 form(game.passwords);
+    QCOMPARE(boxes.boxes().size(), 1u);
+    form.show();
+    form.TabSet1->setTabIndex(1);
+
+    QVERIFY(!EndsTheProgram([&] { form.Button2->click(); }));
+    QCOMPARE(boxes.boxes().size(), 2u);
+    QCOMPARE(boxes.boxes()[1].text,
+             QString("The keyring did not give the password. No server was started, since it "
+                     "would start without its password: type the password into the Password "
+                     "field."));
+
+    form.Edit3->setFocus();
+    QTest::keyClicks(form.Edit3, "x");
+    QTest::keyClick(form.Edit3, Qt::Key_Backspace);
+    QVERIFY(!EndsTheProgram([&] { form.Button2->click(); }));
+    QVERIFY(server.WaitForEnds(1));
+    QCOMPARE(server.Starts().size(), 1u);
+    QCOMPARE(server.Starts()[0].arguments, (Arguments{"-d", "-c4", "-nMy Quorbel Server"}));
+    QCOMPARE(boxes.boxes().size(), 2u);
 }
 
 void LifecycleTest::sessionEndSavesNothing() {

@@ -19,14 +19,16 @@ keep_password() {
 }
 
 # Writes the configuration of a session bus that listens in the given folder, on which no keyring
-# runs and none can be started.
-write_bus_config() { # file folder
+# runs and none can be started; with a services folder, the bus starts the services described
+# there on demand.
+write_bus_config() { # file folder [services]
     cat >"$1" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:tmpdir=$2</listen>
+  <listen>unix:tmpdir=$2</listen>${3:+
+  <servicedir>$3</servicedir>}
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -60,7 +62,7 @@ setup_player() {
     chmod 700 "$player/runtime"
     chown -R "$PLAYER:$PLAYER" "$player" "$game/bin/starts"
     copy=$player/config/quorbel-launcher$(realpath "$game")/launcher.ini
-    write_bus_config "$player/bus.conf" "$player/runtime"
+    write_bus_config "$player/bus.conf" "$player/runtime" "${player_services:-}"
     player_command dbus-daemon --config-file="$player/bus.conf" --nofork --print-address=3
     start_bus "$work/player-bus" "${command[@]}"
 }
@@ -346,6 +348,191 @@ case_byte_order_mark_file() {
     printf '\xef\xbb\xbf5\r\n0\r\n2\r\n8\r\nArena\r\n\r\n' >"$game/launcher.ini"
     start_launcher
     enter_starts_game "-w1280|-h720|-t|-f2" $'5\r\n0\r\n2\r\n8\r\nArena\r\n\r\n'
+}
+
+# The window's class is the one that the desktop entry's StartupWMClass names, so that docks match
+# the window to the entry; also when the program is started by another name.
+case_window_class_matches_the_desktop_entry() {
+    local class
+    class=$(sed -n 's/^StartupWMClass=//p' "$top/packaging/linux/org.quorbel.Launcher.desktop.in")
+    expect_eq "StartupWMClass" quorbel-launcher "$class"
+    ln -s "$launcher" "$work/quorbel"
+    local program
+    for program in "$launcher" "$work/quorbel"; do
+        start_in "$game" "$program"
+        main=$(find_window main)
+        expect_eq "the window's class when started as $(basename "$program")" "\"$class\"" \
+            "$(timeout "$LIMIT" xprop -id "$main" WM_CLASS 2>/dev/null | sed 's/^.*, //')"
+        kill "$pid"
+        wait_exit
+    done
+}
+
+# --- A locked keyring ------------------------------------------------------------------------------
+
+# The player's own gnome-keyring on the player's bus, which has no prompter that it could show.
+# Given the login keyring's password it unlocks that keyring, as a login does; without it the
+# login keyring stays locked, as after an automatic login.
+player_keyring=
+start_player_keyring() { # [password]
+    player_command gnome-keyring-daemon --foreground --components=secrets ${1:+--unlock}
+    printf '%s' "${1:-}" | "${command[@]}" >/dev/null 2>>"$work/player-keyring.log" &
+    player_keyring=$!
+    helpers+=("$player_keyring")
+    wait_for "the player's keyring did not start" player_keyring_ready
+}
+
+player_keyring_ready() {
+    player_command timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets
+    "${command[@]}" 2>/dev/null | grep -q 'boolean true'
+}
+
+stop_player_keyring() {
+    kill "$player_keyring"
+    wait "$player_keyring" 2>/dev/null || true
+    wait_for "the player's keyring did not end" eval '! player_keyring_ready'
+}
+
+# The kept password as secret-tool looks it up for the player, given up after the limit.
+player_keyring_password() {
+    player_command timeout "$LIMIT" secret-tool lookup service "$KEYRING_SERVICE" key "$KEYRING_KEY"
+    "${command[@]}" 2>/dev/null || true
+}
+
+# After an automatic login the player's login keyring is locked since its start, and there is no
+# prompter to unlock it: the box at start says that the password could not be read, "Start the
+# server" starts nothing while the password field is as it was shown, a typed password starts the
+# server, and the kept password stays as it was.
+case_locked_keyring_as_player() {
+    setup_player
+    start_player_keyring "login password"
+    printf 'kept pw' | {
+        player_command timeout "$LIMIT" secret-tool store --label="Quorbel Launcher server password" \
+            xdg:schema org.quorbel.Launcher.ServerPassword service "$KEYRING_SERVICE" key "$KEYRING_KEY"
+        "${command[@]}"
+    } || fail "secret-tool could not store the password"
+    expect_eq "the player's keyring, unlocked" "kept pw" "$(player_keyring_password)"
+    stop_player_keyring
+    start_player_keyring
+    expect_eq "the player's keyring, locked" "" "$(player_keyring_password)"
+
+    player_command "$launcher"
+    local started
+    started=$(date +%s%N)
+    start_in "$game" "${command[@]}"
+    local box
+    box=$(find_window box)
+    echo "the box at start after $((($(date +%s%N) - started) / 1000000)) ms"
+    answer_box "$box"
+    main=$(find_window main)
+    no_box
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    answer_box
+    still_running
+    expect_eq "servers started with the field as shown" "" "$(starts)"
+
+    focus "$main"
+    type_into "${PASSWORD_EDIT[@]}" "typed pw"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nMy Quorbel Server|-ptyped pw" "$(starts)"
+    # The close cannot store the typed password in the locked keyring: it says so, and ends.
+    click "${CLOSE_BUTTON[@]}"
+    answer_box
+    expect_exit 0
+    stop_player_keyring
+    start_player_keyring "login password"
+    expect_eq "the player's keyring afterwards" "kept pw" "$(player_keyring_password)"
+}
+
+# The private session's keyring, stopped (SIGSTOP) by a helper until the helper ends, when it lets
+# the keyring go on: the session bus still takes the keyring's calls, which are never answered.
+stop_session_keyring() {
+    local keyring
+    keyring=$(timeout "$LIMIT" dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
+        string:org.freedesktop.secrets | awk '/uint32/ {print $2}')
+    [ -n "$keyring" ] || fail "the session's keyring has no process"
+    bash -c 'sleep infinity </dev/null >/dev/null 2>&1 &
+        trap "kill $!; kill -CONT $0; exit 0" TERM
+        kill -STOP $0
+        wait' "$keyring" </dev/null >/dev/null 2>&1 &
+    helpers+=($!)
+    keyring_continuer=$!
+    wait_for "the keyring was not stopped" process_stopped "$keyring"
+}
+
+process_stopped() { ps -o stat= -p "$1" | grep -q '^T'; }
+
+# A keyring that stopped answering during a start: the box at start says so, "Start the server"
+# starts nothing with the field as shown, the close says that the typed password could not be
+# saved and ends; the kept password stays.
+case_stopped_keyring_starts_no_server() {
+    keep_password "kept pw"
+    stop_session_keyring
+    local started box
+    started=$(date +%s%N)
+    start_launcher
+    box=$(find_window box)
+    echo "the box at start after $((($(date +%s%N) - started) / 1000000)) ms"
+    answer_box "$box"
+    main=$(find_window main)
+    no_box
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    answer_box
+    still_running
+    expect_eq "servers started with the field as shown" "" "$(starts)"
+    focus "$main"
+    type_into "${PASSWORD_EDIT[@]}" "typed pw"
+    click "${CLOSE_BUTTON[@]}"
+    answer_box
+    expect_exit 0
+    kill "$keyring_continuer"
+    wait "$keyring_continuer" 2>/dev/null || true
+    expect_eq "keyring" "kept pw" "$(keyring_password)"
+}
+
+# The same locked keyring with the desktop's prompter, which the keyring shows on the display: the
+# player unlocks the keyring there, and the launcher shows the kept password and starts the server
+# with it.
+case_locked_keyring_unlocked_at_the_prompt() {
+    [ -x /usr/libexec/gcr-prompter ] || { echo "SKIP: no gcr-prompter"; return 0; }
+    player_services=$work/services
+    mkdir -p "$player_services"
+    cp /usr/share/dbus-1/services/org.gnome.keyring.SystemPrompter.service "$player_services/"
+    chmod -R a+rX "$player_services"
+    setup_player
+    start_player_keyring "login password"
+    printf 'kept pw' | {
+        player_command timeout "$LIMIT" secret-tool store --label="Quorbel Launcher server password" \
+            xdg:schema org.quorbel.Launcher.ServerPassword service "$KEYRING_SERVICE" key "$KEYRING_KEY"
+        "${command[@]}"
+    } || fail "secret-tool could not store the password"
+    stop_player_keyring
+    start_player_keyring
+
+    player_command "$launcher"
+    start_in "$game" "${command[@]}"
+    local prompt
+    wait_for "no prompt appeared" eval 'prompt=$(xdo search --onlyvisible --class gcr-prompter 2>/dev/null | head -n1) && [ -n "$prompt" ]'
+    focus "$prompt"
+    xdo type --delay 5 -- "login password"
+    xdo key Return
+    main=$(find_window main)
+    no_box
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nMy Quorbel Server|-pkept pw" "$(starts)"
+    click "${CLOSE_BUTTON[@]}"
+    expect_exit 0
+    expect_eq "the player's keyring afterwards" "kept pw" "$(player_keyring_password)"
 }
 
 # --- A player who may not write the game folder --------------------------------------------------

@@ -17,6 +17,7 @@ struct EditState {
     DWORD selectionEnd = 0;
     int depth = 0;          // messages of the edit under way, one inside another
     bool reviewing = false; // the review's own messages are not reviewed
+    bool edited = false;    // a change other than a text set has been taken since the last one
 };
 
 // One thread runs the window, so one flag covers every field.
@@ -51,6 +52,7 @@ void Review(HWND edit, EditState& state, UINT message) {
     if (message == WM_SETTEXT) {
         // Checked before it was set.
         state.accepted = Text(edit);
+        state.edited = false;
         SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
     } else if (SendMessageW(edit, EM_GETMODIFY, 0, 0) != 0) {
         std::wstring text = Text(edit);
@@ -64,6 +66,7 @@ void Review(HWND edit, EditState& state, UINT message) {
             return;
         }
         state.accepted = std::move(text);
+        state.edited = true;
         SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
     }
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&state.selectionStart),
@@ -117,4 +120,9 @@ void KeepToCodePage(HWND edit, unsigned codePage,
     SetPropW(edit, kStateProperty, state);
     // Setting a Unicode window procedure makes the edit a Unicode window.
     SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure));
+}
+
+bool EditedSinceSet(HWND edit) {
+    const auto* state = static_cast<const EditState*>(GetPropW(edit, kStateProperty));
+    return state && state->edited;
 }

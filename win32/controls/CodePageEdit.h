@@ -18,3 +18,7 @@
 // Unicode (GetMessageW, DispatchMessageW).
 void KeepToCodePage(HWND edit, unsigned codePage,
                     std::function<void(std::wstring_view character)> refused);
+
+// Whether a change other than a text set (typed, pasted, dropped, undone, ...) has been taken since
+// the text was last set: the edit's own modified flag, which the review above uses for itself.
+bool EditedSinceSet(HWND edit);
