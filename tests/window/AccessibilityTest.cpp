@@ -108,6 +108,9 @@ void AccessibilityTest::whatAScreenReaderHears() {
     QCOMPARE(accessible->text(QAccessible::Description), description);
     // The password field is read out as protected, without its text.
     QCOMPARE(accessible->state().passwordEdit, control == "Edit3");
+    // The description is the control's own, not borrowed from its tooltip, which only the mouse
+    // brings up.
+    QCOMPARE(static_cast<QWidget*>(accessible->object())->accessibleDescription(), description);
 
     // The form's description says the same, so that both front ends read it out alike.
     if (const ControlDesign* design = FindControl(control.toStdString())) {
