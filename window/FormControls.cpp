@@ -13,6 +13,7 @@
 #include "window/controls/SystemColours.h"
 #include "window/controls/TabSet.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QRadioButton>
 #include <QStringList>
@@ -134,8 +135,15 @@ FormControlList MakeFormControls(QWidget& form, HintController& hints) {
         const ControlDesign& design = kFormControls[i];
         QWidget* control =
             MakeControl(design, kParents[i] == kOnTheWindow ? &form : controls[kParents[i]]);
-        if (!design.accessibleName.empty())
+        if (!design.accessibleName.empty()) {
             control->setAccessibleName(Text(design.accessibleName));
+            // A list's edit field is read out by the list's purpose too, not by its text.
+            if (auto* list = qobject_cast<TComboBox*>(control))
+                list->lineEdit()->setAccessibleName(Text(design.accessibleName));
+        }
+        if (const std::string_view description = AccessibleDescription(design);
+            !description.empty())
+            control->setAccessibleDescription(Text(description));
         if (!design.hint.empty()) {
             const QString hint = Text(design.hint);
             control->setToolTip(hint);

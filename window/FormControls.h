@@ -15,8 +15,9 @@ using FormControlList = std::array<QWidget*, kFormControls.size()>;
 
 // Makes the controls of kFormControls on `form`, each on the window or on the panel that the
 // description names as its parent, in the order of creation, so that a later control lies above
-// an earlier one. Each takes its name, place, texts, rows, colour, accessible name and tab stop
-// from the description; a control on the hidden page is hidden, and `hints` shows the hint texts.
+// an earlier one. Each takes its name, place, texts, rows, colour, accessible name and
+// description (a list's edit field the list's name too) and tab stop from the description; a
+// control on the hidden page is hidden, and `hints` shows the hint texts.
 FormControlList MakeFormControls(QWidget& form, HintController& hints);
 
 // The control called `name`, which the description must have.

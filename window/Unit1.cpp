@@ -4,6 +4,7 @@
 #include "window/ByteText.h"
 #include "window/ErrorDisplay.h"
 #include "window/FontConfigAhead.h"
+#include "window/FormAccessible.h"
 #include "window/FormControls.h"
 #include "window/Guarded.h"
 #include "window/Pictures.h"
@@ -54,6 +55,7 @@ TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
     colours.setColor(QPalette::Window, ColourFromNumber(kFormColour));
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
+    InstallFormAccessible();
 
     // The controls as the form's description has them, and the members that name them.
     hints_ = new HintController(this);
@@ -75,8 +77,10 @@ TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
     ComboBox2 = Named<TComboBox>(controls, "ComboBox2");
     Image1 = Named<TImage>(controls, "Image1");
     Button3 = Named<TButton>(controls, "Button3");
-    for (std::size_t page = 0; page < kPages.size(); ++page)
+    for (std::size_t page = 0; page < kPages.size(); ++page) {
         pages_[page] = NamedControl(controls, kPages[page].panel);
+        firstFocus_[page] = NamedControl(controls, FirstFocusOfPage(page));
+    }
     SetTabWalk(controls);
 
     // Events, each handler inside the guard. The tab strip's handler comes after its first tab
@@ -120,11 +124,19 @@ void TForm1::Finish(const FormOutcome& outcome) {
 }
 
 void TForm1::TabSet1Change(int /*NewTab*/, bool& /*AllowChange*/) {
-    // Decided by the tab being left, which the strip still reports: the page after it shows, and
-    // the others hide, in the pages' order. With two pages that is the tab chosen.
+    // Decided by the tab being left, which the strip still reports: the page after it shows. With
+    // two pages that is the tab chosen. Its first control in the Tab key's walk takes the focus
+    // before the others hide, so that the focus never rests on none or on a hidden control: the
+    // keys, and a screen reader, go on at once on the shown page.
     const int shown = SteppedPage(TabSet1->TabIndex(), 1, static_cast<int>(kPages.size()));
-    for (std::size_t page = 0; page < pages_.size(); ++page)
-        pages_[page]->setVisible(static_cast<int>(page) == shown);
+    const auto page = static_cast<std::size_t>(shown);
+    pages_[page]->setVisible(true);
+    if (firstFocus_[page] != nullptr)
+        firstFocus_[page]->setFocus(Qt::TabFocusReason);
+    for (std::size_t other = 0; other < pages_.size(); ++other) {
+        if (other != page)
+            pages_[other]->setVisible(false);
+    }
 }
 
 void TForm1::FormCreate() {

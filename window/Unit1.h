@@ -86,7 +86,8 @@ private:
 
     FormRules rules_;
     HintController* hints_;
-    std::array<QWidget*, kPages.size()> pages_{}; // the panel of each tab
+    std::array<QWidget*, kPages.size()> pages_{};      // the panel of each tab
+    std::array<QWidget*, kPages.size()> firstFocus_{}; // the control that takes the focus there
     bool placed_ = false;
     bool sessionEnded_ = false;
 };

@@ -5,12 +5,14 @@
 # Each case starts its own session and display, so ctest -j runs them side by side; they take
 # the longest, and a cost makes ctest start them early (until it has timings of its own). Adding a
 # case to the script adds its test at the next build. SHARED names files of cases that the script
-# sources (tests/e2e/BothLaunchersCases.sh), whose cases are the script's too.
+# sources (tests/e2e/BothLaunchersCases.sh), whose cases are the script's too. ENVIRONMENT gives
+# every case these NAME=VALUE variables.
 #
-#   add_end_to_end_cases(GROUP SCRIPT LABEL label [PREFIX folder] [SHARED file...] ARGS argument...)
+#   add_end_to_end_cases(GROUP SCRIPT LABEL label [PREFIX folder] [SHARED file...]
+#                        [ENVIRONMENT NAME=VALUE...] ARGS argument...)
 set(QUORBEL_END_TO_END_TIMEOUT 300)
 function(add_end_to_end_cases group script)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "LABEL;PREFIX" "SHARED;ARGS")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "LABEL;PREFIX" "SHARED;ARGS;ENVIRONMENT")
     set(prefix_arguments)
     set(fixture)
     if(arg_PREFIX)
@@ -36,6 +38,9 @@ function(add_end_to_end_cases group script)
         add_test(NAME ${group}.${case} COMMAND bash ${script} ${case} ${arg_ARGS} ${prefix_arguments})
         set_tests_properties(${group}.${case} PROPERTIES
             LABELS ${arg_LABEL} TIMEOUT ${QUORBEL_END_TO_END_TIMEOUT} COST 100)
+        if(arg_ENVIRONMENT)
+            set_tests_properties(${group}.${case} PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
+        endif()
         if(fixture)
             set_tests_properties(${group}.${case} PROPERTIES FIXTURES_REQUIRED ${fixture})
         endif()

@@ -181,7 +181,7 @@ void KeyboardTest::editsSelectAllWhenEnteredByKeyboard() {
 }
 
 // The tabbed dialog's keys switch the page from any control, through the same change event as a
-// click; other keys with Ctrl leave the page.
+// click, and focus the new page's first field; other keys with Ctrl leave the page and the focus.
 void KeyboardTest::keysSwitchPages_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("focused");
@@ -236,6 +236,9 @@ void KeyboardTest::keysSwitchPages() {
     QCOMPARE(form->Panel1->isVisible(), shown == 0);
     QCOMPARE(form->Panel2->isVisible(), shown == 1);
     QCOMPARE(changes, shown == page ? QList<int>() : QList<int>{shown});
+    // A new page has its first field focused; otherwise the focus stays.
+    const QStringList firstFields{"Button1", "Edit2"};
+    QCOMPARE(Focused(), shown == page ? focused : firstFields.at(shown));
 }
 
 // Four quick presses of Enter reach the window before the first has been handled. The first

@@ -1,5 +1,7 @@
 #include "window/controls/ComboBox.h"
 
+#include "window/controls/ComboBoxAccessible.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -85,6 +87,7 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setDuplicatesEnabled(true);
     setMaxVisibleItems(kDropDownRows);
     setFocusPolicy(Qt::StrongFocus);
+    InstallComboBoxAccessible();
     // The dropped list is made when it first drops down (PrepareList): nothing before then needs
     // its pop-up window.
     // Leaving the field keeps the selected row as it is, even when the text matches another.

@@ -6,7 +6,8 @@
 // the cursor to the first row that begins with it (letter case ignored), selects that row and
 // marks the completed rest. Any other change of the text by the player (Backspace, Delete,
 // pasting, typing that completes nothing) leaves no row selected (-1) while the text stays as
-// it is. The list drops down below the field with at most 8 rows in view.
+// it is. The list drops down below the field with at most 8 rows in view. Screen readers see a
+// combo box named by its accessible name, its text as its value (ComboBoxAccessible).
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:

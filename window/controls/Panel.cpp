@@ -1,5 +1,6 @@
 #include "window/controls/Panel.h"
 
+#include "window/controls/GroupAccessible.h"
 #include "window/controls/SystemColours.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallGroupAccessible();
     // What lies on the panel without a colour of its own shows the panel's colour.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, SystemColour(clBtnFace));

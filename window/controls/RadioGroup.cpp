@@ -1,6 +1,7 @@
 #include "window/controls/RadioGroup.h"
 
 #include "launch/RadioGroupDesign.h"
+#include "window/controls/GroupAccessible.h"
 #include "window/controls/SystemColours.h"
 
 #include <QPainter>
@@ -10,6 +11,7 @@
 TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
+    InstallGroupAccessible();
     QPalette colours = palette();
     colours.setColor(QPalette::Window, SystemColour(clBtnFace));
     setPalette(colours);

@@ -8,7 +8,8 @@ class QRadioButton;
 
 // A group of mutually exclusive radio buttons inside an etched frame without caption, laid out
 // side by side in columns. The group takes no focus; the Tab key reaches its checked button,
-// and passes over the group while none is checked.
+// and passes over the group while none is checked. Screen readers see a grouping of radio
+// buttons (GroupAccessible).
 class TRadioGroup : public QWidget {
     Q_OBJECT
 public:

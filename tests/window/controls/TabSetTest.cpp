@@ -23,7 +23,7 @@ private slots:
     void changeEventComesBeforeTheSelectionMoves();
     void refusedChangeKeepsTheTab();
     void pagesFollowTheTabs();
-    void pressingTheStripLeavesTheFocus();
+    void pressingTheStripFocusesThePage();
     void screenReadersSeePageTabs();
 
 private:
@@ -135,7 +135,7 @@ void TabSetTest::pagesFollowTheTabs() {
     QCOMPARE(raised, 2);
 }
 
-void TabSetTest::pressingTheStripLeavesTheFocus() {
+void TabSetTest::pressingTheStripFocusesThePage() {
     TestForm form;
     form.show();
     QApplication::setActiveWindow(&form);
@@ -144,14 +144,14 @@ void TabSetTest::pressingTheStripLeavesTheFocus() {
     const auto [left, right] = form.TabSet1->TabSpan(1);
     QTest::mouseClick(form.TabSet1, Qt::LeftButton, Qt::NoModifier, QPoint(left + 2, 10));
     QCOMPARE(form.TabSet1->focusPolicy(), Qt::NoFocus);
-    // The focused list went away with its page: no control has the focus, and the Tab key
-    // starts at the shown page's first field.
-    QCOMPARE(QApplication::focusWidget(), nullptr);
-    QTest::keyClick(&form, Qt::Key_Tab);
+    // The focused list went away with its page; the strip does not take the focus, the shown
+    // page's first field does, and the Tab key goes on from there.
     QCOMPARE(QApplication::focusWidget(), form.Edit2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Edit3);
     QTest::mouseClick(form.TabSet1, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
     QCOMPARE(form.TabSet1->TabIndex(), 0);
-    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
 }
 
 // A list of two page tabs named by their captions, the selected one marked; pressing a tab
