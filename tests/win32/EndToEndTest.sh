@@ -121,6 +121,43 @@ case_password_kept_across_runs() {
     close_saves "$DEFAULTS"
 }
 
+# The launcher's credential as another program keeps it, through quorbel-credential.exe beside
+# the stand-in: "write HEX" and "read" (hex, or "none").
+credential() { timeout "$LIMIT" wine "$(dirname "$standin")/quorbel-credential.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+
+# A password that Windows' credential dialog or cmdkey stored (UTF-16LE, no NUL) reaches the server
+# as the text it is, and a close that changed nothing leaves the credential as it was.
+case_credential_from_windows_tools() {
+    local secret=7300650063007200650074002000e900 # "secret é" in UTF-16LE
+    credential write "$secret"
+    open_window
+    no_box
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" $'-d|-c4|-nMy Quorbel Server|-psecret \xc3\xa9' "$(starts)"
+    close_saves "$DEFAULTS"
+    expect_eq "the credential" "$secret" "$(credential read)"
+}
+
+# A credential holding a line break (CR LF, as CredWriteW takes it) traps nobody: an error box at
+# start says why it is not shown, the password field stays empty, the server starts without it,
+# the close saves launcher.ini and ends the launcher, and the credential stays as it was.
+case_credential_with_a_line_break() {
+    local secret=660069007200730074000d000a007300650063006f006e006400 # "first\r\nsecond"
+    credential write "$secret"
+    start_launcher
+    answer_box
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nMy Quorbel Server" "$(starts)"
+    close_saves "$DEFAULTS"
+    expect_eq "the credential" "$secret" "$(credential read)"
+}
+
 # A text pasted with a line break into the server's name is kept up to the break.
 case_pasted_line_break() {
     open_window
@@ -344,6 +381,39 @@ case_code_page_932_keeps_japanese() {
     close_saves $'2\r\n1\r\n2\r\n4\r\n\x93\x8c\x8b\x9e \x83A\x83\x8a\x81[\x83i\r\n\r\n'
 }
 
+# On code page 932 the second byte of ソ, 表, 能 and 十 is 0x5C, a backslash's byte: a name and a
+# password ending in them start the server byte for byte, as the game's runtime splits the line by
+# the code page's characters; a real backslash at the end of the name is still refused.
+case_code_page_932_second_byte_backslash() {
+    open_window LC_ALL=ja_JP.UTF-8
+    click "${SERVER_TAB[@]}"
+    paste_into "${NAME_EDIT[@]}" 'アリーナ ソ\'
+    paste_into "${PASSWORD_EDIT[@]}" '表能十'
+    click "${START_BUTTON[@]}"
+    find_window box >/dev/null
+    dismiss_box
+    paste_into "${NAME_EDIT[@]}" 'アリーナ ソ'
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nアリーナ ソ|-p表能十" "$(starts)"
+    expect_eq "the server's GetCommandLineA" \
+        $'bin/quorbel.exe -d -c4 -n"\x83A\x83\x8a\x81[\x83i \x83\\" -p"\x95\\\x94\\\x8f\\"' \
+        "$(cat "$game"/bin/starts/*.ansi)"
+    close_saves $'2\r\n1\r\n2\r\n4\r\n\x83A\x83\x8a\x81[\x83i \x83\\\r\n\r\n'
+}
+
+# On code page 932, bytes that it has no text for (E9 alone, shown as "・") stay as they were in
+# the fields that the player leaves alone; the field that the player changes is saved as typed.
+case_code_page_932_keeps_bytes_of_fields_left_alone() {
+    printf '2\r\n1\r\n2\r\n4\r\nArena \xe9\r\n\r\n' >"$game/launcher.ini"
+    open_window LC_ALL=ja_JP.UTF-8
+    close_saves $'2\r\n1\r\n2\r\n4\r\nArena \xe9\r\n\r\n'
+    open_window LC_ALL=ja_JP.UTF-8
+    click "${SERVER_TAB[@]}"
+    type_into "${PLAYERS_EDIT[@]}" 8
+    close_saves $'2\r\n1\r\n2\r\n8\r\nArena \xe9\r\n\r\n'
+}
+
 # The game folder as the argument, as a shortcut passes it, from another folder and with the
 # launcher lying elsewhere: launcher.ini is read and saved there and the game starts there.
 case_folder_argument() {
@@ -359,6 +429,30 @@ case_folder_argument() {
     enter_starts_game "-w1280|-h720|-t|-f2" $'5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
     expect_eq "the game's current folder" "$windows_folder" "$(record_fields 3 3)"
     expect_eq "files where it was started" "" "$(ls -A "$work/elsewhere")"
+}
+
+# The game folder as the argument, with the launcher lying in the folder of another game that has
+# its own bin\quorbel.exe: the named folder's game starts, with the line as built, and the other
+# one never (Windows' search for a relative program looks in the launcher's folder first).
+case_folder_argument_beside_another_game() {
+    local other=$work/other
+    mkdir -p "$other/bin/starts"
+    cp "$standin" "$other/bin/quorbel.exe"
+    mv "$game/quorbel-launcher.exe" "$other/"
+    local windows_folder
+    windows_folder=$(timeout "$LIMIT" winepath -w "$game" 2>/dev/null)
+    start_in "$work" wine "$other/quorbel-launcher.exe" "$windows_folder"
+    main=$(find_window main)
+    focus "$main"
+    xdo key Return
+    expect_exit 0
+    wait_games_ended
+    expect_eq "starts of the game beside the launcher" "" "$(ls -A "$other/bin/starts")"
+    expect_eq "game arguments" "-w1024|-h768|-f2" "$(starts)"
+    expect_eq "command line" "bin/quorbel.exe -w1024 -h768 -f2" "$(command_lines)"
+    expect_eq "the game's GetCommandLineA" "bin/quorbel.exe -w1024 -h768 -f2" \
+        "$(cat "$game"/bin/starts/*.ansi)"
+    expect_file "$DEFAULTS"
 }
 
 # Runs the launcher from another folder with the given arguments; a box captioned "Quorbel"
