@@ -261,6 +261,60 @@ case_screen_density_120_dpi() {
     expect_eq "game arguments" "-w1024|-h768|-f2" "$(starts)"
 }
 
+# A player who is not root: the user 65534 with a home, a copy of the case's prefix and a
+# wineserver of its own, on the case's display (its Xvfb has no authorization file). The game
+# folder is root's, 0755, as an installed game is: Wine refuses the player's writes there with
+# ERROR_ACCESS_DENIED, as Program Files does a standard user's.
+readonly PLAYER=65534
+as_player=()
+start_player_wine() {
+    local player=$work/player
+    mkdir -p "$player/home"
+    cp -a "$prefix" "$player/prefix"
+    # Debian's Wine notes there where the wineserver of the prefix's maker listens.
+    rm -f "$player/prefix/wineserver"
+    chmod 755 "$work"
+    chown -R "$PLAYER:$PLAYER" "$player" "$game/bin/starts"
+    as_player=(env HOME="$player/home" WINEPREFIX="$player/prefix" setpriv --reuid="$PLAYER"
+        --regid="$PLAYER" --clear-groups)
+    "${as_player[@]}" wineserver -f -p </dev/null >/dev/null 2>&1 &
+    helpers+=($!)
+    timeout "$LIMIT" "${as_player[@]}" wine cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
+        fail "Wine did not start for the player"
+}
+
+# A player whose user folder's name the code page lacks (C:\users\Иван on 1252) and who may not
+# write the game folder: the settings go to the copy in that folder's VirtualStore, and the next
+# run reads it.
+case_cyrillic_user_folder_as_a_player() {
+    start_player_wine
+    local local_app_data='C:\users\Иван\AppData\Local'
+    timeout "$LIMIT" "${as_player[@]}" wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA \
+        /d "$local_app_data" /f </dev/null >/dev/null 2>&1 || fail "LOCALAPPDATA could not be set"
+    local copy
+    copy=$work/player/prefix/drive_c/users/Иван/AppData/Local/VirtualStore$(realpath "$game")/launcher.ini
+    local saved=$'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+
+    start_in "$game" "${as_player[@]}" wine quorbel-launcher.exe
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    expect_exit 0
+    expect_no_file
+    expect_bytes "the copy" "$saved" "$copy"
+
+    start_in "$game" "${as_player[@]}" wine quorbel-launcher.exe
+    main=$(find_window main)
+    focus "$main"
+    xdo key Return
+    expect_exit 0
+    wait_starts 1
+    expect_eq "game arguments" "-w1024|-h768|-t|-f2" "$(starts)"
+    expect_bytes "the copy" "$saved" "$copy"
+    expect_no_file
+}
+
 # A game folder that the player may not write (here a read-only mount, which refuses root too, as
 # Program Files refuses a standard user): the settings go to the player's copy in the prefix's
 # VirtualStore, the game folder's launcher.ini stays as shipped, and the next run reads the copy.
