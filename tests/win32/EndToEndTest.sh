@@ -277,10 +277,18 @@ start_player_wine() {
     chown -R "$PLAYER:$PLAYER" "$player" "$game/bin/starts"
     as_player=(env HOME="$player/home" WINEPREFIX="$player/prefix" setpriv --reuid="$PLAYER"
         --regid="$PLAYER" --clear-groups)
-    "${as_player[@]}" wineserver -f -p </dev/null >/dev/null 2>&1 &
-    helpers+=($!)
+    "${as_player[@]}" wineserver -p </dev/null >/dev/null 2>&1 ||
+        fail "the player's wineserver did not start"
     timeout "$LIMIT" "${as_player[@]}" wine cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
         fail "Wine did not start for the player"
+}
+
+# The player's wineserver and programs end with the case.
+after_case() {
+    if [ "${#as_player[@]}" -gt 0 ]; then
+        timeout 30 "${as_player[@]}" wineserver -k </dev/null >/dev/null 2>&1 || true
+        timeout 30 "${as_player[@]}" wineserver -w </dev/null >/dev/null 2>&1 || true
+    fi
 }
 
 # A player whose user folder's name the code page lacks (C:\users\Иван on 1252) and who may not
