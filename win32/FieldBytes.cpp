@@ -19,11 +19,14 @@ std::string TextBytes(HWND edit) {
 } // namespace
 
 void FieldBytes::Set(HWND edit, const std::string& bytes) {
-    SetWindowTextA(edit, bytes.c_str());
     fields_.erase(std::remove_if(fields_.begin(), fields_.end(),
                                  [edit](const Field& field) { return field.edit == edit; }),
                   fields_.end());
-    fields_.push_back(Field{edit, bytes, ShownText(edit)});
+    // Bytes that the field refused, or that it cannot hold whole (a NUL ends its text), are not
+    // what it shows.
+    if (SetWindowTextA(edit, bytes.c_str()) && bytes.find('\0') == std::string::npos) {
+        fields_.push_back(Field{edit, bytes, ShownText(edit)});
+    }
 }
 
 std::string FieldBytes::Get(HWND edit) const {

@@ -12,7 +12,8 @@
 // bytes as before.
 class FieldBytes {
 public:
-    // Sets the field's text from the bytes (SetWindowTextA) and keeps them.
+    // Sets the field's text from the bytes (SetWindowTextA) and keeps them, unless the field
+    // refused them or cannot hold them whole (a NUL byte ends its text).
     void Set(HWND edit, const std::string& bytes);
 
     // The bytes given to Set while the field shows what they became; otherwise the bytes of the

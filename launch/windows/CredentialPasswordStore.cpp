@@ -114,6 +114,10 @@ std::string CredentialPasswordStore::Fetch() {
     if (text.find_first_of(L"\r\n") != std::wstring::npos) {
         ThrowNotShown("holds a line break, which cannot be passed to the server");
     }
+    // Some programs keep a password with its terminating NUL, which would end the server's line.
+    if (text.find(L'\0') != std::wstring::npos) {
+        ThrowNotShown("holds a NUL character, which cannot be passed to the server");
+    }
     if (const auto outside = FirstCharacterOutside(text, codePage_)) {
         ThrowNotShown(
             "holds the character " +

@@ -41,7 +41,8 @@ public:
     // The credential's password in the code page's bytes; empty when there is none. Throws
     // PasswordStoreError when the Credential Manager cannot be read, and when its password is no
     // text that the window's single-line field can show as itself: an odd number of bytes (no
-    // UTF-16), a line break, a character that the code page lacks (the fields' own refusal). The
+    // UTF-16), a line break or a NUL, a character that the code page lacks (the fields' own
+    // refusal). The
     // credential stays as it is then.
     std::string Fetch() override;
 

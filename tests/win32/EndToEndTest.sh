@@ -449,19 +449,22 @@ case_code_page_932_keeps_japanese() {
 case_code_page_932_second_byte_backslash() {
     open_window LC_ALL=ja_JP.UTF-8
     click "${SERVER_TAB[@]}"
-    paste_into "${NAME_EDIT[@]}" 'アリーナ ソ\'
-    paste_into "${PASSWORD_EDIT[@]}" '表能十'
-    click "${START_BUTTON[@]}"
-    find_window box >/dev/null
-    dismiss_box
     paste_into "${NAME_EDIT[@]}" 'アリーナ ソ'
+    paste_into "${PASSWORD_EDIT[@]}" '表能十'
     click "${START_BUTTON[@]}"
     wait_starts 1
     expect_eq "server" "-d|-c4|-nアリーナ ソ|-p表能十" "$(starts)"
     expect_eq "the server's GetCommandLineA" \
         $'bin/quorbel.exe -d -c4 -n"\x83A\x83\x8a\x81[\x83i \x83\\" -p"\x95\\\x94\\\x8f\\"' \
         "$(cat "$game"/bin/starts/*.ansi)"
-    close_saves $'2\r\n1\r\n2\r\n4\r\n\x83A\x83\x8a\x81[\x83i \x83\\\r\n\r\n'
+    # A backslash typed after the name's ソ is one.
+    click "${NAME_EDIT[@]}"
+    xdo key --clearmodifiers End backslash
+    click "${START_BUTTON[@]}"
+    find_window box >/dev/null
+    dismiss_box
+    expect_eq "servers" "-d|-c4|-nアリーナ ソ|-p表能十" "$(starts)"
+    close_saves $'2\r\n1\r\n2\r\n4\r\n\x83A\x83\x8a\x81[\x83i \x83\\\\\r\n\r\n'
 }
 
 # On code page 932, bytes that it has no text for (E9 alone, shown as "・") stay as they were in

@@ -177,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnshownCase{"EmojiOn932", 932, Utf16Le(L"\u30bd\U0001F600"),
                     "holds the character U+1F600, which this system's code page (932) does not "
                     "have: the server would get another character in its place"},
+        UnshownCase{"TerminatingNul", 1252, Utf16Le(std::wstring(L"secret\0", 7)),
+                    "holds a NUL character, which cannot be passed to the server"},
         UnshownCase{"OddNumberOfBytes", 1252, "secret!",
                     "is no UTF-16 text (it has an odd number of bytes)"}),
     [](const testing::TestParamInfo<UnshownCase>& info) { return info.param.name; });
