@@ -323,6 +323,45 @@ case_cyrillic_user_folder_as_a_player() {
     expect_no_file
 }
 
+# A player who may not write a deep game folder, 226 characters as Windows names it: the path of
+# the copy in the VirtualStore is longer than MAX_PATH, and the copy is written and read all the
+# same.
+case_deep_game_folder_as_a_player() {
+    local deep=$work/games
+    while [ $((${#deep} + 51)) -lt 222 ]; do deep=$deep/$(printf 'd%.0s' $(seq 50)); done
+    deep=$deep/$(printf 'q%.0s' $(seq $((224 - ${#deep} - 1))))
+    mkdir -p "$(dirname "$deep")"
+    mv "$game" "$deep"
+    game=$deep
+    local windows_folder
+    windows_folder=$(timeout "$LIMIT" winepath -w "$game" 2>/dev/null)
+    expect_eq "the game folder's length" 226 "${#windows_folder}"
+    start_player_wine
+    timeout "$LIMIT" "${as_player[@]}" wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA \
+        /d 'C:\users\player\AppData\Local' /f </dev/null >/dev/null 2>&1 ||
+        fail "LOCALAPPDATA could not be set"
+    local copy
+    copy=$work/player/prefix/drive_c/users/player/AppData/Local/VirtualStore$(realpath "$game")/launcher.ini
+    local saved=$'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+
+    start_in "$game" "${as_player[@]}" wine quorbel-launcher.exe
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    expect_exit 0
+    expect_no_file
+    expect_bytes "the copy" "$saved" "$copy"
+
+    start_in "$game" "${as_player[@]}" wine quorbel-launcher.exe
+    main=$(find_window main)
+    focus "$main"
+    xdo key Return
+    expect_exit 0
+    wait_starts 1
+    expect_eq "game arguments" "-w1024|-h768|-t|-f2" "$(starts)"
+}
+
 # A game folder that the player may not write (here a read-only mount, which refuses root too, as
 # Program Files refuses a standard user): the settings go to the player's copy in the prefix's
 # VirtualStore, the game folder's launcher.ini stays as shipped, and the next run reads the copy.
