@@ -5,13 +5,21 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+bool BeginsCharacterOfTwo(const std::string& line, std::size_t i, LeadByteRule isLeadByte) {
+    return isLeadByte != nullptr && i + 1 < line.size() &&
+           isLeadByte(static_cast<unsigned char>(line[i]));
+}
+
 // Reads the program's path from the start of the line; returns where its reading stopped.
-std::size_t ReadProgramName(const std::string& line, std::string& name) {
+std::size_t ReadProgramName(const std::string& line, std::string& name, LeadByteRule isLeadByte) {
     std::size_t i = 0;
     bool quoted = false;
     for (; i < line.size(); ++i) {
         const char c = line[i];
-        if (c == '"') {
+        if (BeginsCharacterOfTwo(line, i, isLeadByte)) {
+            name.append(line, i, 2);
+            ++i;
+        } else if (c == '"') {
             quoted = !quoted;
         } else if (IsBlank(c) && !quoted) {
             break;
@@ -23,13 +31,13 @@ std::size_t ReadProgramName(const std::string& line, std::string& name) {
 }
 } // namespace
 
-std::vector<std::string> SplitCommandLine(const std::string& line) {
+std::vector<std::string> SplitCommandLine(const std::string& line, LeadByteRule isLeadByte) {
     std::vector<std::string> arguments;
     if (line.empty()) {
         return arguments;
     }
     std::string current;
-    std::size_t i = ReadProgramName(line, current);
+    std::size_t i = ReadProgramName(line, current, isLeadByte);
     arguments.push_back(current);
 
     const std::size_t n = line.size();
@@ -66,6 +74,9 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
                     quoted = !quoted;
                     ++i;
                 }
+            } else if (BeginsCharacterOfTwo(line, i, isLeadByte)) {
+                current.append(line, i, 2);
+                i += 2;
             } else {
                 current += line[i];
                 ++i;

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+// Whether a byte of the line's code page begins a character of two bytes (a lead byte); nullptr
+// for texts without such characters (UTF-8, whose bytes of a character are never a quote, a
+// backslash or a blank, and the single-byte code pages).
+using LeadByteRule = bool (*)(unsigned char byte);
+
 // The first argument is the program's path: double quotes group there and are dropped, and
 // backslashes are literal. For the arguments after it:
 // - blanks and tabs outside a quoted run separate arguments; a run of them counts as one;
@@ -14,4 +19,13 @@
 // - backslashes are literal unless a double quote follows them: then 2n backslashes give n and
 //   the quote acts as above, 2n+1 give n and a literal double quote;
 // - a line that ends inside a quoted run ends its last argument there.
-std::vector<std::string> SplitCommandLine(const std::string& line);
+// As the runtime of a code page with characters of two bytes reads the line (Japanese 932,
+// Chinese 936, Korean 949, ...), a lead byte and the byte after it, whatever that is, are one
+// character and are copied as they are: the second byte 0x5C of "ソ" on 932 is no backslash, and a
+// quote or a blank after a lead byte belongs to its character.
+std::vector<std::string> SplitCommandLine(const std::string& line,
+                                          LeadByteRule isLeadByte = nullptr);
+
+// The lead bytes of the code page that this system's command lines are written in: none on Linux
+// (UTF-8), the ANSI code page's on Windows.
+bool IsSystemLeadByte(unsigned char byte);

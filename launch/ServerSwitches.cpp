@@ -79,23 +79,47 @@ const std::string& TextOf(const LaunchSettings& settings, Field field) {
     return settings.playersText;
 }
 
+// Whether the byte at `i` begins a character of two bytes.
+bool IsLeadAt(const std::string& text, std::size_t i, LeadByteRule isLeadByte) {
+    return isLeadByte != nullptr && i + 1 < text.size() &&
+           isLeadByte(static_cast<unsigned char>(text[i]));
+}
+
 // What the server receives of a text when the line hands it over as typed: the quote characters
-// go, everything else stays.
-std::string WithoutQuotes(const std::string& text) {
+// go, everything else stays (a character of two bytes whole).
+std::string WithoutQuotes(const std::string& text, LeadByteRule isLeadByte) {
     std::string kept;
-    for (const char c : text) {
-        if (c != '"') {
-            kept += c;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsLeadAt(text, i, isLeadByte)) {
+            kept.append(text, i, 2);
+            ++i;
+        } else if (text[i] != '"') {
+            kept += text[i];
         }
     }
     return kept;
 }
 
+// How many backslash characters end the text: a second byte 0x5C of a character of two bytes
+// is none.
+std::size_t EndingBackslashes(const std::string& text, LeadByteRule isLeadByte) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsLeadAt(text, i, isLeadByte)) {
+            run = 0;
+            ++i;
+        } else {
+            run = text[i] == '\\' ? run + 1 : 0;
+        }
+    }
+    return run;
+}
+
 // What the server receives of a field's text when the line hands it over as typed: the quote
 // characters go, and so do blanks and tabs after the players text, which stands unquoted;
 // everything else stays.
-std::string AsMeant(const LaunchSettings& settings, Field field) {
-    std::string text = WithoutQuotes(TextOf(settings, field));
+std::string AsMeant(const LaunchSettings& settings, Field field, LeadByteRule isLeadByte) {
+    std::string text = WithoutQuotes(TextOf(settings, field), isLeadByte);
     if (field == Field::Players) {
         text.erase(text.find_last_not_of(" \t") + 1);
     }
@@ -104,13 +128,14 @@ std::string AsMeant(const LaunchSettings& settings, Field field) {
 
 // Throws when the field's switch, `argument`, arrives with a text other than the one meant:
 // backslashes before a quote and doubled quotes are read as escapes on the way.
-void RequireTextAsMeant(const LaunchSettings& settings, Field field, const std::string& argument) {
-    if (argument.substr(2) == AsMeant(settings, field)) {
+void RequireTextAsMeant(const LaunchSettings& settings, Field field, const std::string& argument,
+                        LeadByteRule isLeadByte) {
+    if (argument.substr(2) == AsMeant(settings, field, isLeadByte)) {
         return;
     }
     const std::string& text = TextOf(settings, field);
     const std::string name = NameOf(field);
-    if (!text.empty() && text.back() == '\\') {
+    if (EndingBackslashes(text, isLeadByte) > 0) {
         throw Exception("The " + name +
                         " may not end in a backslash: the server would receive it changed. "
                         "Nothing was started");
@@ -120,19 +145,13 @@ void RequireTextAsMeant(const LaunchSettings& settings, Field field, const std::
                     "in a row, are read as escapes. Nothing was started");
 }
 
-bool EndsInOddBackslashes(const std::string& text) {
-    const std::size_t last = text.find_last_not_of('\\');
-    const std::size_t run = text.size() - (last == std::string::npos ? 0 : last + 1);
-    return run % 2 == 1;
-}
-
 // How a field's switch fails when a blank and another switch follow it on the line.
 enum class Fault { None, Splits, TakesWhatFollows };
 
 // The fault of the last of `fields`, those before it being known to split well: the line of these
 // fields alone is split with another switch behind it.
 Fault FaultOfLast(const LaunchSettings& settings, const std::vector<Field>& fields,
-                  std::vector<std::string>& arguments) {
+                  std::vector<std::string>& arguments, LeadByteRule isLeadByte) {
     LaunchSettings only = settings;
     only.serverName.clear();
     only.serverPassword.clear();
@@ -145,7 +164,7 @@ Fault FaultOfLast(const LaunchSettings& settings, const std::vector<Field>& fiel
         }
         switches.push_back(SwitchOf(field));
     }
-    arguments = SplitCommandLine(ServerCommandLine(only) + " " + kNextSwitch);
+    arguments = SplitCommandLine(ServerCommandLine(only) + " " + kNextSwitch, isLeadByte);
     if (arguments.back() == kNextSwitch) {
         switches.push_back(kNextSwitch);
         return HasExactly(arguments, switches) ? Fault::None : Fault::Splits;
@@ -155,7 +174,8 @@ Fault FaultOfLast(const LaunchSettings& settings, const std::vector<Field>& fiel
     return HasExactly(arguments, switches) ? Fault::TakesWhatFollows : Fault::Splits;
 }
 
-std::string Message(Field field, Fault fault, const LaunchSettings& settings) {
+std::string Message(Field field, Fault fault, const LaunchSettings& settings,
+                    LeadByteRule isLeadByte) {
     switch (field) {
     case Field::Players:
         if (fault == Fault::Splits) {
@@ -169,7 +189,7 @@ std::string Message(Field field, Fault fault, const LaunchSettings& settings) {
             return "A quote in the server name would cut it: the server would take the rest of "
                    "the name as switches of its own. Nothing was started";
         }
-        if (EndsInOddBackslashes(settings.serverName)) {
+        if (EndingBackslashes(settings.serverName, isLeadByte) % 2 == 1) {
             return "The server name may not end in a backslash: the server would take the "
                    "password as part of its public name. Nothing was started";
         }
@@ -183,16 +203,17 @@ std::string Message(Field field, Fault fault, const LaunchSettings& settings) {
 }
 } // namespace
 
-void RequireServerSwitches(const LaunchSettings& settings, const std::string& line) {
+void RequireServerSwitches(const LaunchSettings& settings, const std::string& line,
+                           LeadByteRule isLeadByte) {
     const std::vector<Field> fields = FieldsOnTheLine(settings);
     std::vector<std::string> switches;
     for (const Field field : fields) {
         switches.push_back(SwitchOf(field));
     }
-    const std::vector<std::string> arguments = SplitCommandLine(line);
+    const std::vector<std::string> arguments = SplitCommandLine(line, isLeadByte);
     if (HasExactly(arguments, switches)) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            RequireTextAsMeant(settings, fields[i], arguments[2 + i]);
+            RequireTextAsMeant(settings, fields[i], arguments[2 + i], isLeadByte);
         }
         return;
     }
@@ -202,13 +223,13 @@ void RequireServerSwitches(const LaunchSettings& settings, const std::string& li
     for (std::size_t i = 0; i < fields.size(); ++i) {
         upTo.push_back(fields[i]);
         std::vector<std::string> upToArguments;
-        const Fault fault = FaultOfLast(settings, upTo, upToArguments);
+        const Fault fault = FaultOfLast(settings, upTo, upToArguments, isLeadByte);
         const bool last = i + 1 == fields.size();
         if (fault == Fault::Splits || (fault == Fault::TakesWhatFollows && !last)) {
-            throw Exception(Message(fields[i], fault, settings));
+            throw Exception(Message(fields[i], fault, settings, isLeadByte));
         }
         if (fault == Fault::None) {
-            RequireTextAsMeant(settings, fields[i], upToArguments[2 + i]);
+            RequireTextAsMeant(settings, fields[i], upToArguments[2 + i], isLeadByte);
         }
     }
     throw Exception("The server's switches would not reach it as they were filled in. Nothing was "

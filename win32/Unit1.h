@@ -9,6 +9,7 @@
 #include "launch/PasswordStore.h"
 #include "win32/ControlColours.h"
 #include "win32/DesignLayout.h"
+#include "win32/FieldBytes.h"
 #include "win32/controls/Image.h"
 #include "win32/controls/RadioGroup.h"
 #include "win32/controls/Scale.h"
@@ -135,6 +136,7 @@ private:
     DesignLayout layout_;
     ControlColours colours_;
     std::vector<MadeControl> made_;
+    FieldBytes fieldBytes_; // what ShowSettings put into the edit fields
     HWND hints_ = nullptr;
     bool hintsAsked_ = false;
     HWND lastFocus_ = nullptr;

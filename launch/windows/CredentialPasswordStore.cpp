@@ -1,6 +1,7 @@
 #include "launch/windows/CredentialPasswordStore.h"
 
 #include "launch/PasswordStoreError.h"
+#include "launch/windows/CodePageText.h"
 #include "launch/windows/SystemMessage.h"
 
 #include "launch/windows/WindowsApi.h"
@@ -8,6 +9,37 @@
 #include <wincred.h>
 
 namespace {
+std::wstring TextOfBytes(const std::string& bytes, unsigned codePage) {
+    if (bytes.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(bytes.size());
+    const int units = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), units);
+    return text;
+}
+
+std::string BytesOfText(std::wstring_view text, unsigned codePage) {
+    if (text.empty()) {
+        return {};
+    }
+    const int units = static_cast<int>(text.size());
+    const int size =
+        WideCharToMultiByte(codePage, 0, text.data(), units, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), units, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+// The password in the Credential Manager, for the error box at start: it stays there, and the
+// field stays empty.
+[[noreturn]] void ThrowNotShown(const std::string& why) {
+    throw PasswordStoreError("The server password in the Windows Credential Manager " + why +
+                             ". The password field stays empty, and the Credential Manager keeps "
+                             "the password.");
+}
+
 [[noreturn]] void ThrowStoreError(const char* what, DWORD error) {
     throw PasswordStoreError(std::string("The server password could not be ") + what +
                                  " the Windows Credential Manager: " + SystemMessage(error) + ".",
@@ -16,6 +48,9 @@ namespace {
                                  : PasswordStoreError::Cause::Refused);
 }
 } // namespace
+
+CredentialPasswordStore::CredentialPasswordStore(std::wstring targetName, unsigned codePage)
+    : targetName_(std::move(targetName)), codePage_(codePage == CP_ACP ? GetACP() : codePage) {}
 
 void CredentialPasswordStore::Store(const std::string& password) {
     if (password.empty()) {
@@ -27,17 +62,30 @@ void CredentialPasswordStore::Store(const std::string& password) {
         }
         return;
     }
-    if (password.size() > kMaxPasswordBytes) {
+    const std::wstring text = TextOfBytes(password, codePage_);
+    if (text.size() > kMaxPasswordCharacters) {
         throw PasswordStoreError("The server password could not be saved in the Windows "
                                  "Credential Manager: it is longer than " +
-                                 std::to_string(kMaxPasswordBytes) + " bytes.");
+                                 std::to_string(kMaxPasswordCharacters) + " characters.");
+    }
+    if (BytesOfText(text, codePage_) != password) {
+        throw PasswordStoreError("The server password could not be saved in the Windows "
+                                 "Credential Manager: its bytes are no text of this system's code "
+                                 "page (" +
+                                 std::to_string(codePage_) + ").");
+    }
+    std::string blob; // UTF-16LE
+    blob.reserve(text.size() * 2);
+    for (const wchar_t unit : text) {
+        blob += static_cast<char>(unit & 0xFF);
+        blob += static_cast<char>((unit >> 8) & 0xFF);
     }
     CREDENTIALW credential{};
     credential.Type = CRED_TYPE_GENERIC;
     credential.TargetName = const_cast<wchar_t*>(targetName_.c_str());
     credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
-    credential.CredentialBlobSize = static_cast<DWORD>(password.size());
-    credential.CredentialBlob = reinterpret_cast<BYTE*>(const_cast<char*>(password.data()));
+    credential.CredentialBlobSize = static_cast<DWORD>(blob.size());
+    credential.CredentialBlob = reinterpret_cast<BYTE*>(blob.data());
     if (!CredWriteW(&credential, 0)) {
         ThrowStoreError("saved in", GetLastError());
     }
@@ -52,8 +100,30 @@ std::string CredentialPasswordStore::Fetch() {
         }
         ThrowStoreError("read from", error);
     }
-    std::string password(reinterpret_cast<const char*>(credential->CredentialBlob),
-                         credential->CredentialBlobSize);
+    const std::string blob(reinterpret_cast<const char*>(credential->CredentialBlob),
+                           credential->CredentialBlobSize);
     CredFree(credential);
-    return password;
+    if (blob.size() % 2 != 0) {
+        ThrowNotShown("is no UTF-16 text (it has an odd number of bytes)");
+    }
+    std::wstring text(blob.size() / 2, L'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<wchar_t>(static_cast<unsigned char>(blob[2 * i]) |
+                                       static_cast<unsigned char>(blob[2 * i + 1]) << 8);
+    }
+    if (text.find_first_of(L"\r\n") != std::wstring::npos) {
+        ThrowNotShown("holds a line break, which cannot be passed to the server");
+    }
+    // Some programs keep a password with its terminating NUL, which would end the server's line.
+    if (text.find(L'\0') != std::wstring::npos) {
+        ThrowNotShown("holds a NUL character, which cannot be passed to the server");
+    }
+    if (const auto outside = FirstCharacterOutside(text, codePage_)) {
+        ThrowNotShown(
+            "holds the character " +
+            CodePointName(std::wstring_view(text).substr(outside->position, outside->length)) +
+            ", which this system's code page (" + std::to_string(codePage_) +
+            ") does not have: the server would get another character in its place");
+    }
+    return BytesOfText(text, codePage_);
 }

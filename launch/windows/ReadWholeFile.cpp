@@ -1,16 +1,19 @@
 // ReadWholeFile on Windows: the file is open for reading, letting others only read it, so a
-// program that holds it open for writing gives 32. Error numbers are Windows' own.
+// program that holds it open for writing gives 32. Error numbers are Windows' own. The name is
+// UTF-8 (see WidePath.h).
 
 #include "launch/ReadWholeFile.h"
 
 #include "launch/windows/Handle.h"
 #include "launch/windows/SystemFileError.h"
+#include "launch/windows/WidePath.h"
 
 #include "launch/windows/WindowsApi.h"
 
 std::optional<std::string> ReadWholeFile(const std::string& name) {
     // Others may read the file while it is open, not write it.
-    Handle file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const std::wstring path = SystemPath(name);
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         const DWORD error = GetLastError();
@@ -18,7 +21,7 @@ std::optional<std::string> ReadWholeFile(const std::string& name) {
             return std::nullopt;
         }
         // A folder cannot be opened as a file (5); a folder of that name counts as no file.
-        const DWORD attributes = GetFileAttributesA(name.c_str());
+        const DWORD attributes = GetFileAttributesW(path.c_str());
         if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
             (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             return std::nullopt;

@@ -3,13 +3,14 @@
 // write-through puts the new file in its place. A folder of that name, a read-only file and a
 // name that is no file on a disk give 5; a program that holds the file open for writing, or
 // without letting others write it, gives 32. The hidden and system attributes carry over; the
-// read-only one is refused before anything is written.
+// read-only one is refused before anything is written. Names are UTF-8 (see WidePath.h).
 
 #include "launch/ReplaceFile.h"
 
 #include "launch/NewFileName.h"
 #include "launch/windows/Handle.h"
 #include "launch/windows/SystemFileError.h"
+#include "launch/windows/WidePath.h"
 
 #include "launch/windows/WindowsApi.h"
 
@@ -91,20 +92,21 @@ std::string FolderOf(const std::string& name) {
 void SweepLeftovers(const std::string& name) {
     const std::string folder = FolderOf(name);
     const std::string fileName = name.substr(folder.size());
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + "." + fileName + ".*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    const HANDLE search =
+        FindFirstFileW(SystemPath(folder + "." + fileName + ".*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         return;
     }
     do {
-        const std::string entry = found.cFileName;
+        const std::string entry = Utf8FromWide(found.cFileName);
         // The search also matches short 8.3 names; only the entry's own name counts.
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
                                        FILE_ATTRIBUTE_READONLY)) == 0 &&
             IsNewFileName(entry, fileName)) {
-            DeleteFileA((folder + entry).c_str());
+            DeleteFileW(SystemPath(folder + entry).c_str());
         }
-    } while (FindNextFileA(search, &found));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
 }
 
@@ -116,8 +118,8 @@ public:
         const std::string folder = FolderOf(name);
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = folder + NewFileName(name.substr(folder.size()));
-            file_ = Handle(CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       attributes, nullptr));
+            file_ = Handle(CreateFileW(SystemPath(path_).c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_NEW, attributes, nullptr));
             if (file_) {
                 error_ = 0;
                 return;
@@ -133,7 +135,7 @@ public:
     ~NewFileBeside() {
         if (!kept_ && error_ == 0) {
             file_.reset();
-            DeleteFileA(path_.c_str());
+            DeleteFileW(SystemPath(path_).c_str());
         }
     }
 
@@ -151,7 +153,8 @@ private:
 } // namespace
 
 void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces) {
-    const DWORD oldAttributes = GetFileAttributesA(name.c_str());
+    const std::wstring path = SystemPath(name);
+    const DWORD oldAttributes = GetFileAttributesW(path.c_str());
     if (oldAttributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
@@ -168,7 +171,7 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
     // the save fail with 32 before anything is written.
     Handle old;
     if (oldAttributes != INVALID_FILE_ATTRIBUTES) {
-        old = Handle(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+        old = Handle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!old) {
             const DWORD error = GetLastError();
@@ -199,14 +202,14 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
         ThrowLastError();
     }
     old.reset();
-    if (!MoveFileExA(fresh.path().c_str(), name.c_str(),
+    if (!MoveFileExW(SystemPath(fresh.path()).c_str(), path.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
         // The name may not be replaced, but the file itself may be written (a folder that lets
         // no file be deleted, a file on another volume than its name): the bytes go into it.
         if (oldAttributes != INVALID_FILE_ATTRIBUTES &&
             (error == ERROR_ACCESS_DENIED || error == ERROR_NOT_SAME_DEVICE)) {
-            Handle again(CreateFileA(name.c_str(), GENERIC_WRITE,
+            Handle again(CreateFileW(path.c_str(), GENERIC_WRITE,
                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
             if (again && GetFileType(again.get()) == FILE_TYPE_DISK) {

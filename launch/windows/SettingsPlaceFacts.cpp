@@ -1,28 +1,30 @@
 // The player's copy on Windows: %LOCALAPPDATA%\VirtualStore\<the game folder's full path without
-// its drive>\, where Windows keeps what classic programs write into protected folders.
+// its drive>\, where Windows keeps what classic programs write into protected folders. Paths are
+// UTF-8, taken from and given to the system's W calls (see WidePath.h).
 
 #include "launch/SettingsPlace.h"
 
 #include "launch/windows/SystemFileError.h"
+#include "launch/windows/WidePath.h"
 
 #include "launch/windows/WindowsApi.h"
 
 namespace {
 std::string CurrentFolder() {
-    const DWORD size = GetCurrentDirectoryA(0, nullptr);
-    std::string folder(size, '\0');
-    const DWORD length = size == 0 ? 0 : GetCurrentDirectoryA(size, folder.data());
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(size, L'\0');
+    const DWORD length = size == 0 ? 0 : GetCurrentDirectoryW(size, folder.data());
     folder.resize(length < size ? length : 0);
-    return folder;
+    return Utf8FromWide(folder);
 }
 
 std::string LocalAppData() {
-    const DWORD size = GetEnvironmentVariableA("LOCALAPPDATA", nullptr, 0);
-    std::string folder(size, '\0');
+    const DWORD size = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+    std::wstring folder(size, L'\0');
     const DWORD length =
-        size == 0 ? 0 : GetEnvironmentVariableA("LOCALAPPDATA", folder.data(), size);
+        size == 0 ? 0 : GetEnvironmentVariableW(L"LOCALAPPDATA", folder.data(), size);
     folder.resize(length < size ? length : 0);
-    return folder;
+    return Utf8FromWide(folder);
 }
 
 class WindowsFacts : public SettingsPlaceFacts {
@@ -45,7 +47,7 @@ public:
     }
 
     bool Exists(const std::string& path) const override {
-        return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        return GetFileAttributesW(SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
     }
 
     bool RefusedToPlayer(const EInOutError& error, const std::string& name) const override {
@@ -55,7 +57,7 @@ public:
         case ERROR_ACCESS_DENIED: {
             // The file's own read-only attribute is the player's to mend, and so is a folder of
             // that name; anything else is the protection of the folder or the file.
-            const DWORD attributes = GetFileAttributesA(name.c_str());
+            const DWORD attributes = GetFileAttributesW(SystemPath(name).c_str());
             return attributes == INVALID_FILE_ATTRIBUTES ||
                    (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
         }
@@ -69,12 +71,13 @@ public:
              separator != std::string::npos;
              separator = copyPath.find_first_of("\\/", separator + 1)) {
             const std::string folder = copyPath.substr(0, separator);
-            const DWORD attributes = GetFileAttributesA(folder.c_str());
+            const std::wstring path = SystemPath(folder);
+            const DWORD attributes = GetFileAttributesW(path.c_str());
             if (attributes != INVALID_FILE_ATTRIBUTES &&
                 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 continue;
             }
-            if (!CreateDirectoryA(folder.c_str(), nullptr)) {
+            if (!CreateDirectoryW(path.c_str(), nullptr)) {
                 const DWORD error = GetLastError();
                 if (error != ERROR_ALREADY_EXISTS) {
                     throw SystemFileError(error);

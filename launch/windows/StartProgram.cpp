@@ -1,8 +1,8 @@
-// StartProgram on Windows: CreateProcessA with the line exactly as built, shown normally, both
-// handles closed at once. A refused start gives "Cannot start <program>: <the system's reason>",
-// the reason naming the program where the system's text has a place for a name, and so does a
-// line holding a NUL byte, which the system would cut short, and a line longer than the system
-// takes.
+// StartProgram on Windows: CreateProcessW with the program of the line resolved against the current
+// folder and the line exactly as built, shown normally, both handles closed at once. A refused
+// start gives "Cannot start <program>: <the system's reason>", the reason naming the program where
+// the system's text has a place for a name, and so does a line holding a NUL byte, which the
+// system would cut short, and a line longer than the system takes.
 
 #include "launch/StartProgram.h"
 
@@ -18,10 +18,41 @@ namespace {
 // The most UTF-16 characters that a process's command line holds, its terminating NUL aside.
 constexpr int kLongestCommandLine = 32766;
 
+// The program's path: the line's first argument, as the program's runtime reads it.
+std::string ProgramOf(const std::string& commandLine) {
+    const std::vector<std::string> arguments = SplitCommandLine(commandLine, IsSystemLeadByte);
+    return arguments.empty() ? commandLine : arguments.front();
+}
+
 [[noreturn]] void ThrowCannotStart(const std::string& commandLine, DWORD error) {
-    const std::vector<std::string> arguments = SplitCommandLine(commandLine);
-    const std::string program = arguments.empty() ? commandLine : arguments.front();
+    const std::string program = ProgramOf(commandLine);
     throw Exception("Cannot start " + program + ": " + SystemMessage(error, program));
+}
+
+std::wstring WideFromAnsi(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int units =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), units);
+    return wide;
+}
+
+// The full path of the program `program` (ANSI bytes) names, a relative one taken from the current
+// folder: Windows' own search for a relative program would look in the launcher's folder first,
+// and start another folder's game.
+std::wstring ProgramPath(const std::string& program) {
+    const std::wstring wide = WideFromAnsi(program);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (wide.empty() || size == 0) {
+        return wide;
+    }
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    full.resize(length < size ? length : 0);
+    return full;
 }
 } // namespace
 
@@ -38,16 +69,23 @@ void StartProgram(const std::string& commandLine) {
                             nullptr, 0) > kLongestCommandLine) {
         ThrowCannotStart(commandLine, ERROR_FILENAME_EXCED_RANGE);
     }
-    // The line goes to the system unchanged: the program splits it itself, as after WinExec.
-    std::string line = commandLine; // CreateProcessA may write into its copy
-    STARTUPINFOA startup{};
+    // The line goes to the system unchanged: the program splits it itself, as after WinExec. It
+    // is given in UTF-16, turned from the ANSI code page as CreateProcessA turns it, so that the
+    // program's GetCommandLineA gives the line's bytes; the program's path is given apart, also
+    // where its folder's name lies outside the code page.
+    const std::wstring program = ProgramPath(ProgramOf(commandLine));
+    std::wstring line = WideFromAnsi(commandLine); // CreateProcessW may write into it
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        ThrowCannotStart(commandLine, GetLastError());
+    if (!CreateProcessW(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr,
+                        FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        const DWORD error = GetLastError();
+        // A missing bin folder is a missing program, as Windows' search for it said before.
+        ThrowCannotStart(commandLine,
+                         error == ERROR_PATH_NOT_FOUND ? DWORD{ERROR_FILE_NOT_FOUND} : error);
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

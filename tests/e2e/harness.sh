@@ -115,6 +115,7 @@ cleanup() {
         wait "$helper" 2>/dev/null || true
     done
     for mount in "${mounts[@]}"; do umount -l "$mount" 2>/dev/null || true; done
+    if declare -F after_case >/dev/null; then after_case; fi
     if [ -n "${WINEPREFIX:-}" ]; then stop_wine; fi
     if [ -n "$work" ] && [ -z "${KEEP_WORK:-}" ]; then rm -rf "$work"; fi
 }
@@ -449,7 +450,8 @@ make_prefix() { # folder
 
 # A prefix and a wineserver of the case's own, warmed up on the case's display, so that Wine's
 # background programs (the clipboard's among them) serve this display and nothing is shared. The
-# script's function before_wine, if any, runs before the first program.
+# script's function before_wine, if any, runs before the first program; its function after_case,
+# if any, runs when the case ends, before Wine is stopped.
 start_wine() {
     cp -a "$prefix" "$work/prefix"
     export WINEPREFIX=$work/prefix

@@ -51,4 +51,75 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EightBitBytes", "p \xe9t\xff\x01", {"p", "\xe9t\xff\x01"}},
         SplitCase{"EmptyLine", "", {}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+// The lead bytes of two code pages with characters of two bytes, as Windows' tables give them:
+// Japanese Shift-JIS (932) and Chinese GBK (936).
+bool IsLeadByteOf932(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool IsLeadByteOf936(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+struct LeadByteCase {
+    const char* name;
+    LeadByteRule isLeadByte;
+    std::string line;
+    std::vector<std::string> arguments;
+};
+
+class SplitWithLeadBytesTest : public testing::TestWithParam<LeadByteCase> {};
+
+TEST_P(SplitWithLeadBytesTest, SplitsAsTheCodePagesRuntimeDoes) {
+    EXPECT_EQ(SplitCommandLine(GetParam().line, GetParam().isLeadByte), GetParam().arguments);
+}
+
+// Characters whose second byte is 0x5C, the backslash's: on 932 ソ 83 5C, 表 95 5C, 能 94 5C,
+// 十 8F 5C; on 936 嘰 87 5C.
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SplitWithLeadBytesTest,
+    testing::Values(
+        LeadByteCase{"KatakanaSoBeforeTheClosingQuoteOn932",
+                     IsLeadByteOf932,
+                     "p -n\"\x83\x5c\" -p\"x\"",
+                     {"p", "-n\x83\x5c", "-px"}},
+        LeadByteCase{"FourKanjiEndingInTheirSecondByteOn932",
+                     IsLeadByteOf932,
+                     "p -n\"\x95\x5c\x94\x5c\x8f\x5c\" -p\"\x95\x5c\"",
+                     {"p", "-n\x95\x5c\x94\x5c\x8f\x5c", "-p\x95\x5c"}},
+        LeadByteCase{"GbkCharacterBeforeTheClosingQuoteOn936",
+                     IsLeadByteOf936,
+                     "p -n\"\x87\x5c\" -p\"x\"",
+                     {"p", "-n\x87\x5c", "-px"}},
+        // Without the rule (UTF-8, or another code page) the same bytes escape the quote.
+        LeadByteCase{"SameBytesWithoutLeadBytes",
+                     nullptr,
+                     "p -n\"\x83\x5c\" -p\"x\"",
+                     {"p", "-n\x83\" -px"}},
+        // 0xB1 is a character of one byte on 932 (half-width ｱ): its backslash is one.
+        LeadByteCase{"HalfWidthKanaAndARealBackslashOn932",
+                     IsLeadByteOf932,
+                     "p -n\"\xb1\x5c\" -p\"x\"",
+                     {"p", "-n\xb1\" -px"}},
+        LeadByteCase{"RealBackslashAfterSoStillEscapesOn932",
+                     IsLeadByteOf932,
+                     "p -n\"\x83\x5c\\\" -p\"x\"",
+                     {"p", "-n\x83\x5c\" -px"}},
+        LeadByteCase{"EvenRealBackslashesAfterSoOn932",
+                     IsLeadByteOf932,
+                     "p -n\"\x83\x5c\\\\\" x",
+                     {"p", "-n\x83\x5c\\", "x"}},
+        // The byte after a lead byte belongs to its character, whatever it is.
+        LeadByteCase{"QuoteAfterALeadByteOn932",
+                     IsLeadByteOf932,
+                     "p -n\"\xe9\" -p\"x\"",
+                     {"p", "-n\xe9\" -px"}},
+        LeadByteCase{"BlankAfterALeadByteOn932", IsLeadByteOf932, "p a\x81 b", {"p", "a\x81 b"}},
+        LeadByteCase{"LeadByteLastOnTheLineOn932", IsLeadByteOf932, "p a\x83", {"p", "a\x83"}},
+        LeadByteCase{"QuotedProgramNameWithSoOn932",
+                     IsLeadByteOf932,
+                     "\"bin\\\x83\x5c\\q.exe\" x",
+                     {"bin\\\x83\x5c\\q.exe", "x"}}),
+    [](const testing::TestParamInfo<LeadByteCase>& info) { return info.param.name; });
 } // namespace

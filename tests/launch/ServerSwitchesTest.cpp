@@ -35,9 +35,9 @@ void PrintTo(const SwitchCase& c, std::ostream* out) {
 class ServerSwitchesTest : public testing::TestWithParam<SwitchCase> {};
 
 // What RequireServerSwitches says about the settings' line; "" when it lets the start go ahead.
-std::string Refusal(const LaunchSettings& settings) {
+std::string Refusal(const LaunchSettings& settings, LeadByteRule isLeadByte = IsSystemLeadByte) {
     try {
-        RequireServerSwitches(settings, ServerCommandLine(settings));
+        RequireServerSwitches(settings, ServerCommandLine(settings), isLeadByte);
     } catch (const Exception& error) {
         return error.message();
     }
@@ -214,11 +214,113 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"PlayersAndNameBothWrong", "4 -t", R"(Lan\)", "pw", "", {}, kPlayersSplit}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
 
-// Every text of up to two bytes from blanks, tabs, quotes, backslashes and a letter, in each field:
-// what starts reaches the server as meant, and every refusal names a field, and that field is at
-// fault: with its text made harmless, the refusal goes or names a later field.
-TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFault) {
-    const std::string bytes = "a \t\"\\";
+// The lead bytes of Japanese Shift-JIS (932) and Chinese GBK (936), as Windows' tables give them.
+bool IsLeadByteOf932(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool IsLeadByteOf936(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+struct CodePageCase {
+    const char* name;
+    LeadByteRule isLeadByte;
+    std::string serverName;
+    std::string password;
+    std::vector<std::string> arguments; // the server's, when it starts
+    std::string message;                // the refusal, when it does not
+};
+
+void PrintTo(const CodePageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ServerSwitchesOnCodePagesTest : public testing::TestWithParam<CodePageCase> {};
+
+// The line is split as the server's runtime reads it in the code page of its bytes: a character
+// whose second byte is 0x5C is no backslash, and starts byte for byte; a real backslash is one.
+TEST_P(ServerSwitchesOnCodePagesTest, SplitsByTheCodePagesCharacters) {
+    const CodePageCase& c = GetParam();
+    const LaunchSettings settings = MakeSettings(2, 1, 2, "4", c.serverName, c.password);
+    const std::string line = ServerCommandLine(settings);
+    std::string refusal;
+    try {
+        RequireServerSwitches(settings, line, c.isLeadByte);
+    } catch (const Exception& error) {
+        refusal = error.message();
+    }
+    EXPECT_EQ(refusal, c.message);
+    if (c.message.empty()) {
+        std::vector<std::string> arguments{"bin/quorbel.exe", "-d", "-c4"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(SplitCommandLine(line, c.isLeadByte), arguments);
+    }
+}
+
+// ソ 83 5C, 表 95 5C, 能 94 5C, 十 8F 5C on 932; 嘰 87 5C on 936.
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ServerSwitchesOnCodePagesTest,
+    testing::Values(
+        CodePageCase{"NameEndingInSoOn932",
+                     IsLeadByteOf932,
+                     "\x83\x41\x83\x8a\x81\x5b\x83\x69 \x83\x5c",
+                     "secret",
+                     {"-n\x83\x41\x83\x8a\x81\x5b\x83\x69 \x83\x5c", "-psecret"},
+                     ""},
+        CodePageCase{"NameAndPasswordEndingInKanjiOn932",
+                     IsLeadByteOf932,
+                     "\x95\x5c\x94\x5c",
+                     "\x8f\x5c",
+                     {"-n\x95\x5c\x94\x5c", "-p\x8f\x5c"},
+                     ""},
+        CodePageCase{
+            "PasswordAloneEndingInSoOn932", IsLeadByteOf932, "", "\x83\x5c", {"-p\x83\x5c"}, ""},
+        CodePageCase{"NameEndingInGbkCharacterOn936",
+                     IsLeadByteOf936,
+                     "\x87\x5c",
+                     "\x87\x5c",
+                     {"-n\x87\x5c", "-p\x87\x5c"},
+                     ""},
+        // Texts that really move a switch stay refused, and the box speaks of a backslash only
+        // where there is one.
+        CodePageCase{"RealBackslashAfterSoOn932",
+                     IsLeadByteOf932,
+                     "\x83\x5c\\",
+                     "secret",
+                     {},
+                     kPasswordMovesToName},
+        CodePageCase{"PasswordWithRealBackslashAfterKanjiOn932",
+                     IsLeadByteOf932,
+                     "",
+                     "\x95\x5c\\",
+                     {},
+                     kPasswordEndsInBackslash},
+        CodePageCase{"DoubledQuotesInANameEndingInSoOn932",
+                     IsLeadByteOf932,
+                     "a\"\"\x83\x5c",
+                     "pw",
+                     {},
+                     kNameChanged},
+        CodePageCase{"QuoteAfterALeadByteOn932",
+                     IsLeadByteOf932,
+                     "a\xe9\"",
+                     "pw",
+                     {"-na\xe9\"", "-ppw"},
+                     ""},
+        // The same bytes where they are no characters of two bytes (UTF-8 on Linux).
+        CodePageCase{"NameEndingIn835CWithoutLeadBytes",
+                     nullptr,
+                     "\x83\x5c",
+                     "secret",
+                     {},
+                     kPasswordMovesToName}),
+    [](const testing::TestParamInfo<CodePageCase>& info) { return info.param.name; });
+
+// Every text of up to two bytes from the given bytes, in each field: what starts reaches the
+// server as meant, and every refusal names a field, and that field is at fault: with its text
+// made harmless, the refusal goes or names a later field.
+void EveryRefusalNamesTheFieldAtFault(const std::string& bytes, LeadByteRule isLeadByte) {
     std::vector<std::string> texts{""};
     for (const char first : bytes) {
         texts.emplace_back(1, first);
@@ -243,12 +345,21 @@ TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFault) {
         for (const std::string& name : texts) {
             for (const std::string& password : texts) {
                 LaunchSettings settings = MakeSettings(2, 1, 2, players, name, password);
-                const std::string refusal = Refusal(settings);
+                const std::string refusal = Refusal(settings, isLeadByte);
                 if (refusal.empty()) {
-                    // What starts reaches the server as meant: the texts but for their quotes.
-                    const auto meant = [](std::string text) {
-                        text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
-                        return text;
+                    // What starts reaches the server as meant: the texts but for their quotes,
+                    // a character of two bytes whole.
+                    const auto meant = [isLeadByte](const std::string& text) {
+                        std::string kept;
+                        for (std::size_t i = 0; i < text.size(); ++i) {
+                            if (isLeadByte && i + 1 < text.size() &&
+                                isLeadByte(static_cast<unsigned char>(text[i]))) {
+                                kept += text.substr(i++, 2);
+                            } else if (text[i] != '"') {
+                                kept += text[i];
+                            }
+                        }
+                        return kept;
                     };
                     std::vector<std::string> expected{"bin/quorbel.exe", "-d",
                                                       "-c" + meant(players)};
@@ -259,7 +370,7 @@ TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFault) {
                     if (!password.empty()) {
                         expected.push_back("-p" + meant(password));
                     }
-                    EXPECT_EQ(SplitCommandLine(ServerCommandLine(settings)), expected)
+                    EXPECT_EQ(SplitCommandLine(ServerCommandLine(settings), isLeadByte), expected)
                         << "[" << players << "] [" << name << "] [" << password << "]";
                     continue;
                 }
@@ -267,13 +378,23 @@ TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFault) {
                 const std::size_t field = namedField(refusal);
                 ASSERT_LT(field, fields.size()) << refusal;
                 settings.*fields[field].second = "x";
-                const std::string after = Refusal(settings);
+                const std::string after = Refusal(settings, isLeadByte);
                 EXPECT_TRUE(after.empty() || namedField(after) > field)
                     << "[" << players << "] [" << name << "] [" << password << "]: " << refusal;
             }
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFault) {
+    EveryRefusalNamesTheFieldAtFault("a \t\"\\", nullptr);
+}
+
+// The same on code page 932, with a lead byte among the bytes: 83 5C is ソ, 83 22 a lead byte
+// that takes the quote after it.
+TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFaultOn932) {
+    EveryRefusalNamesTheFieldAtFault("a \"\\\x83", IsLeadByteOf932);
 }
 
 // A refused start runs nothing, for both launchers' "Start the server"; the window's next start

@@ -54,6 +54,11 @@ std::vector<WindowsStart> WindowsStandInGame::Starts() const {
         start.commandLine = fields[3];
         start.program = fields[4];
         start.arguments.assign(fields.begin() + 5, fields.end());
+        fs::path ansi = file;
+        ansi.replace_extension(".ansi");
+        if (fs::exists(ansi)) {
+            start.ansiCommandLine = ReadBytes(ansi);
+        }
         starts.push_back(std::move(start));
     }
     return starts;

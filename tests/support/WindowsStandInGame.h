@@ -14,6 +14,7 @@ struct WindowsStart {
     int showWindow = -1;                // STARTUPINFO's wShowWindow; -1 when the starter gave none
     std::string currentFolder;          // as Windows names it, UTF-8
     std::string commandLine;            // GetCommandLineW, UTF-8
+    std::string ansiCommandLine;        // GetCommandLineA, the ANSI code page's bytes
     std::string program;                // the first argument of CommandLineToArgvW
     std::vector<std::string> arguments; // the others
 };

@@ -121,6 +121,43 @@ case_password_kept_across_runs() {
     close_saves "$DEFAULTS"
 }
 
+# The launcher's credential as another program keeps it, through quorbel-credential.exe beside
+# the stand-in: "write HEX" and "read" (hex, or "none").
+credential() { timeout "$LIMIT" wine "$(dirname "$standin")/quorbel-credential.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+
+# A password that Windows' credential dialog or cmdkey stored (UTF-16LE, no NUL) reaches the server
+# as the text it is, and a close that changed nothing leaves the credential as it was.
+case_credential_from_windows_tools() {
+    local secret=7300650063007200650074002000e900 # "secret é" in UTF-16LE
+    credential write "$secret"
+    open_window
+    no_box
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" $'-d|-c4|-nMy Quorbel Server|-psecret \xc3\xa9' "$(starts)"
+    close_saves "$DEFAULTS"
+    expect_eq "the credential" "$secret" "$(credential read)"
+}
+
+# A credential holding a line break (CR LF, as CredWriteW takes it) traps nobody: an error box at
+# start says why it is not shown, the password field stays empty, the server starts without it,
+# the close saves launcher.ini and ends the launcher, and the credential stays as it was.
+case_credential_with_a_line_break() {
+    local secret=660069007200730074000d000a007300650063006f006e006400 # "first\r\nsecond"
+    credential write "$secret"
+    start_launcher
+    answer_box
+    main=$(find_window main)
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nMy Quorbel Server" "$(starts)"
+    close_saves "$DEFAULTS"
+    expect_eq "the credential" "$secret" "$(credential read)"
+}
+
 # A text pasted with a line break into the server's name is kept up to the break.
 case_pasted_line_break() {
     open_window
@@ -327,6 +364,107 @@ case_screen_density_120_dpi() {
     expect_eq "game arguments" "-w1024|-h768|-f2" "$(starts)"
 }
 
+# A player who is not root: the user 65534 with a home, a copy of the case's prefix and a
+# wineserver of its own, on the case's display (its Xvfb has no authorization file). The game
+# folder is root's, 0755, as an installed game is: Wine refuses the player's writes there with
+# ERROR_ACCESS_DENIED, as Program Files does a standard user's.
+readonly PLAYER=65534
+as_player=()
+start_player_wine() {
+    local player=$work/player
+    mkdir -p "$player/home"
+    cp -a "$prefix" "$player/prefix"
+    # Debian's Wine notes there where the wineserver of the prefix's maker listens.
+    rm -f "$player/prefix/wineserver"
+    chmod 755 "$work"
+    chown -R "$PLAYER:$PLAYER" "$player" "$game/bin/starts"
+    as_player=(env HOME="$player/home" WINEPREFIX="$player/prefix" setpriv --reuid="$PLAYER"
+        --regid="$PLAYER" --clear-groups)
+    "${as_player[@]}" wineserver -p </dev/null >/dev/null 2>&1 ||
+        fail "the player's wineserver did not start"
+    timeout "$LIMIT" "${as_player[@]}" wine cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
+        fail "Wine did not start for the player"
+}
+
+# The player's wineserver and programs end with the case.
+after_case() {
+    if [ "${#as_player[@]}" -gt 0 ]; then
+        timeout 30 "${as_player[@]}" wineserver -k </dev/null >/dev/null 2>&1 || true
+        timeout 30 "${as_player[@]}" wineserver -w </dev/null >/dev/null 2>&1 || true
+    fi
+}
+
+# A player whose user folder's name the code page lacks (C:\users\Иван on 1252) and who may not
+# write the game folder: the settings go to the copy in that folder's VirtualStore, and the next
+# run reads it.
+case_cyrillic_user_folder_as_a_player() {
+    start_player_wine
+    local local_app_data='C:\users\Иван\AppData\Local'
+    timeout "$LIMIT" "${as_player[@]}" wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA \
+        /d "$local_app_data" /f </dev/null >/dev/null 2>&1 || fail "LOCALAPPDATA could not be set"
+    local copy
+    copy=$work/player/prefix/drive_c/users/Иван/AppData/Local/VirtualStore$(realpath "$game")/launcher.ini
+    local saved=$'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+
+    start_in "$game" "${as_player[@]}" wine quorbel-launcher.exe
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    expect_exit 0
+    expect_no_file
+    expect_bytes "the copy" "$saved" "$copy"
+
+    start_in "$game" "${as_player[@]}" wine quorbel-launcher.exe
+    main=$(find_window main)
+    focus "$main"
+    xdo key Return
+    expect_exit 0
+    wait_starts 1
+    expect_eq "game arguments" "-w1024|-h768|-t|-f2" "$(starts)"
+    expect_bytes "the copy" "$saved" "$copy"
+    expect_no_file
+}
+
+# A player who may not write a deep game folder, 226 characters as Windows names it: the path of
+# the copy in the VirtualStore is longer than MAX_PATH, and the copy is written and read all the
+# same.
+case_deep_game_folder_as_a_player() {
+    local deep=$work/games
+    while [ $((${#deep} + 51)) -lt 222 ]; do deep=$deep/$(printf 'd%.0s' $(seq 50)); done
+    deep=$deep/$(printf 'q%.0s' $(seq $((224 - ${#deep} - 1))))
+    mkdir -p "$(dirname "$deep")"
+    mv "$game" "$deep"
+    game=$deep
+    local windows_folder
+    windows_folder=$(timeout "$LIMIT" winepath -w "$game" 2>/dev/null)
+    expect_eq "the game folder's length" 226 "${#windows_folder}"
+    start_player_wine
+    timeout "$LIMIT" "${as_player[@]}" wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA \
+        /d 'C:\users\player\AppData\Local' /f </dev/null >/dev/null 2>&1 ||
+        fail "LOCALAPPDATA could not be set"
+    local copy
+    copy=$work/player/prefix/drive_c/users/player/AppData/Local/VirtualStore$(realpath "$game")/launcher.ini
+    local saved=$'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+
+    start_in "$game" "${as_player[@]}" wine quorbel-launcher.exe
+    main=$(find_window main)
+    focus "$main"
+    click "${WINDOWED_RADIO[@]}"
+    click "${CLOSE_BUTTON[@]}"
+    expect_exit 0
+    expect_no_file
+    expect_bytes "the copy" "$saved" "$copy"
+
+    start_in "$game" "${as_player[@]}" wine quorbel-launcher.exe
+    main=$(find_window main)
+    focus "$main"
+    xdo key Return
+    expect_exit 0
+    wait_starts 1
+    expect_eq "game arguments" "-w1024|-h768|-t|-f2" "$(starts)"
+}
+
 # A game folder that the player may not write (here a read-only mount, which refuses root too, as
 # Program Files refuses a standard user): the settings go to the player's copy in the prefix's
 # VirtualStore, the game folder's launcher.ini stays as shipped, and the next run reads the copy.
@@ -447,6 +585,42 @@ case_code_page_932_keeps_japanese() {
     close_saves $'2\r\n1\r\n2\r\n4\r\n\x93\x8c\x8b\x9e \x83A\x83\x8a\x81[\x83i\r\n\r\n'
 }
 
+# On code page 932 the second byte of ソ, 表, 能 and 十 is 0x5C, a backslash's byte: a name and a
+# password ending in them start the server byte for byte, as the game's runtime splits the line by
+# the code page's characters; a real backslash at the end of the name is still refused.
+case_code_page_932_second_byte_backslash() {
+    open_window LC_ALL=ja_JP.UTF-8
+    click "${SERVER_TAB[@]}"
+    paste_into "${NAME_EDIT[@]}" 'アリーナ ソ'
+    paste_into "${PASSWORD_EDIT[@]}" '表能十'
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nアリーナ ソ|-p表能十" "$(starts)"
+    expect_eq "the server's GetCommandLineA" \
+        $'bin/quorbel.exe -d -c4 -n"\x83A\x83\x8a\x81[\x83i \x83\\" -p"\x95\\\x94\\\x8f\\"' \
+        "$(cat "$game"/bin/starts/*.ansi)"
+    # A backslash typed after the name's ソ is one.
+    click "${NAME_EDIT[@]}"
+    xdo key --clearmodifiers End backslash
+    click "${START_BUTTON[@]}"
+    find_window box >/dev/null
+    dismiss_box
+    expect_eq "servers" "-d|-c4|-nアリーナ ソ|-p表能十" "$(starts)"
+    close_saves $'2\r\n1\r\n2\r\n4\r\n\x83A\x83\x8a\x81[\x83i \x83\\\\\r\n\r\n'
+}
+
+# On code page 932, bytes that it has no text for (E9 alone, shown as "・") stay as they were in
+# the fields that the player leaves alone; the field that the player changes is saved as typed.
+case_code_page_932_keeps_bytes_of_fields_left_alone() {
+    printf '2\r\n1\r\n2\r\n4\r\nArena \xe9\r\n\r\n' >"$game/launcher.ini"
+    open_window LC_ALL=ja_JP.UTF-8
+    close_saves $'2\r\n1\r\n2\r\n4\r\nArena \xe9\r\n\r\n'
+    open_window LC_ALL=ja_JP.UTF-8
+    click "${SERVER_TAB[@]}"
+    type_into "${PLAYERS_EDIT[@]}" 8
+    close_saves $'2\r\n1\r\n2\r\n8\r\nArena \xe9\r\n\r\n'
+}
+
 # The game folder as the argument, as a shortcut passes it, from another folder and with the
 # launcher lying elsewhere: launcher.ini is read and saved there and the game starts there.
 case_folder_argument() {
@@ -462,6 +636,30 @@ case_folder_argument() {
     enter_starts_game "-w1280|-h720|-t|-f2" $'5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
     expect_eq "the game's current folder" "$windows_folder" "$(record_fields 3 3)"
     expect_eq "files where it was started" "" "$(ls -A "$work/elsewhere")"
+}
+
+# The game folder as the argument, with the launcher lying in the folder of another game that has
+# its own bin\quorbel.exe: the named folder's game starts, with the line as built, and the other
+# one never (Windows' search for a relative program looks in the launcher's folder first).
+case_folder_argument_beside_another_game() {
+    local other=$work/other
+    mkdir -p "$other/bin/starts"
+    cp "$standin" "$other/bin/quorbel.exe"
+    mv "$game/quorbel-launcher.exe" "$other/"
+    local windows_folder
+    windows_folder=$(timeout "$LIMIT" winepath -w "$game" 2>/dev/null)
+    start_in "$work" wine "$other/quorbel-launcher.exe" "$windows_folder"
+    main=$(find_window main)
+    focus "$main"
+    xdo key Return
+    expect_exit 0
+    wait_games_ended
+    expect_eq "starts of the game beside the launcher" "" "$(ls -A "$other/bin/starts")"
+    expect_eq "game arguments" "-w1024|-h768|-f2" "$(starts)"
+    expect_eq "command line" "bin/quorbel.exe -w1024 -h768 -f2" "$(command_lines)"
+    expect_eq "the game's GetCommandLineA" "bin/quorbel.exe -w1024 -h768 -f2" \
+        "$(cat "$game"/bin/starts/*.ansi)"
+    expect_file "$DEFAULTS"
 }
 
 # Runs the launcher from another folder with the given arguments; a box captioned "Quorbel"

@@ -2,6 +2,7 @@
 // a save there, and a copy that the classic launcher left there (Windows' file virtualization)
 // being read and kept.
 
+#include "launch/ReplaceFile.h"
 #include "launch/SettingsFile.h"
 #include "launch/SettingsPlace.h"
 
@@ -26,22 +27,22 @@ const std::string kNewSettingsSaved = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
 // LOCALAPPDATA set for the test's time.
 class LocalAppData {
 public:
-    explicit LocalAppData(const std::string& folder) {
-        char buffer[MAX_PATH];
-        const DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", buffer, MAX_PATH);
+    explicit LocalAppData(const std::wstring& folder) {
+        wchar_t buffer[MAX_PATH];
+        const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, MAX_PATH);
         if (length > 0 && length < MAX_PATH) {
-            previous_ = std::string(buffer, length);
+            previous_ = std::wstring(buffer, length);
         }
-        SetEnvironmentVariableA("LOCALAPPDATA", folder.c_str());
+        SetEnvironmentVariableW(L"LOCALAPPDATA", folder.c_str());
     }
     LocalAppData(const LocalAppData&) = delete;
     LocalAppData& operator=(const LocalAppData&) = delete;
     ~LocalAppData() {
-        SetEnvironmentVariableA("LOCALAPPDATA", previous_ ? previous_->c_str() : nullptr);
+        SetEnvironmentVariableW(L"LOCALAPPDATA", previous_ ? previous_->c_str() : nullptr);
     }
 
 private:
-    std::optional<std::string> previous_;
+    std::optional<std::wstring> previous_;
 };
 
 std::string CurrentFolder() {
@@ -56,18 +57,18 @@ TEST(WindowsSettingsPlace, CopyIsInTheVirtualStoreByTheGameFoldersPathWithoutIts
     const std::string folder = CurrentFolder();
     ASSERT_EQ(folder[1], ':');
     {
-        const LocalAppData local("C:\\Users\\player\\AppData\\Local");
+        const LocalAppData local(L"C:\\Users\\player\\AppData\\Local");
         EXPECT_EQ(SystemSettingsPlaceFacts().PlayerCopyPath("launcher.ini"),
                   "C:\\Users\\player\\AppData\\Local\\VirtualStore" + folder.substr(2) +
                       "\\launcher.ini");
     }
     {
-        const LocalAppData local("D:\\Local\\");
+        const LocalAppData local(L"D:\\Local\\");
         EXPECT_EQ(SystemSettingsPlaceFacts().PlayerCopyPath("launcher.ini"),
                   "D:\\Local\\VirtualStore" + folder.substr(2) + "\\launcher.ini");
     }
     {
-        const LocalAppData local("");
+        const LocalAppData local(L"");
         EXPECT_EQ(SystemSettingsPlaceFacts().PlayerCopyPath("launcher.ini"), "");
     }
 }
@@ -125,7 +126,7 @@ TEST(WindowsSettingsPlace, CopyInTheVirtualStoreIsReadAndKept) {
     TemporaryDirectory local;
     TemporaryDirectory game;
     game.WorkingIn();
-    const LocalAppData setting(local.path().string());
+    const LocalAppData setting(local.path().wstring());
     WriteBytes("launcher.ini", kShipped);
     const fs::path copy = SystemSettingsPlaceFacts().PlayerCopyPath("launcher.ini");
     ASSERT_FALSE(copy.empty());
@@ -149,4 +150,115 @@ TEST(WindowsSettingsPlace, CopyInTheVirtualStoreIsReadAndKept) {
     EXPECT_EQ(ErrorCodeOf([&] { LoadSettings(settings, passwords, run); }), 0);
     EXPECT_EQ(settings.serverName, "Shipped Server");
 }
+
+// A path in UTF-16, from the launcher's UTF-8.
+fs::path FromUtf8(const std::string& path) {
+    return fs::u8path(path);
+}
+
+// The long form of an absolute path, so that std::filesystem reaches it beyond MAX_PATH.
+fs::path LongForm(const fs::path& path) {
+    return fs::path(L"\\\\?\\" + fs::absolute(path).wstring());
+}
+
+// The names in a folder of any length, "." and ".." aside.
+std::set<std::wstring> NamesIn(const fs::path& folder) {
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((LongForm(folder) / L"*").wstring().c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            names.insert(name);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+struct OutsideCodePageCase {
+    const char* name;
+    std::wstring localAppData; // under the test's folder
+    std::wstring gameFolder;   // under the test's folder
+    std::size_t gameFolderLength =
+        0; // when not 0: the game folder made this long, folder by folder
+};
+
+// `folder` under `root`, made deeper by folders of up to 50 characters until the whole path is
+// `length` characters long.
+fs::path Deepened(const fs::path& root, const std::wstring& folder, std::size_t length) {
+    fs::path deep = root / folder;
+    while (deep.wstring().size() + 1 < length) {
+        const std::size_t remaining = length - deep.wstring().size();
+        deep /= std::wstring(remaining > 52 ? 50 : remaining - 1, L'd');
+    }
+    return deep;
+}
+
+class WindowsCopyPathTest : public testing::TestWithParam<OutsideCodePageCase> {};
+
+// The player's copy where the user's folder or the game folder holds letters that the ANSI code
+// page lacks, or where the copy's path is longer than MAX_PATH: its path names the folders as they
+// are, its folders are made, and it is written, read and saved again.
+TEST_P(WindowsCopyPathTest, CopyIsMadeReadAndSavedByItsOwnPath) {
+    const OutsideCodePageCase& c = GetParam();
+    TemporaryDirectory root;
+    const fs::path local = root.path() / c.localAppData;
+    const fs::path game = c.gameFolderLength == 0
+                              ? root.path() / c.gameFolder
+                              : Deepened(root.path(), c.gameFolder, c.gameFolderLength);
+    fs::create_directories(local);
+    fs::create_directories(game);
+    ASSERT_TRUE(SetCurrentDirectoryW(game.wstring().c_str()));
+    const std::wstring gameFolder = fs::current_path().wstring();
+    if (c.gameFolderLength != 0) {
+        ASSERT_EQ(gameFolder.size(), c.gameFolderLength);
+    }
+    const std::string copy = [&] {
+        const LocalAppData setting(local.wstring());
+        return SystemSettingsPlaceFacts().PlayerCopyPath("launcher.ini");
+    }();
+    EXPECT_EQ(FromUtf8(copy).wstring(),
+              local.wstring() + L"\\VirtualStore" + gameFolder.substr(2) + L"\\launcher.ini");
+
+    // The refused save's way to the copy: its folders, then the file.
+    const SettingsPlaceFacts& facts = SystemSettingsPlaceFacts();
+    EXPECT_EQ(ErrorCodeOf([&] { facts.MakeFolders(copy); }), 0);
+    EXPECT_TRUE(fs::is_directory(LongForm(FromUtf8(copy).parent_path())));
+    EXPECT_EQ(ErrorCodeOf([&] { ReplaceFile(copy, {kClassicCopy}); }), 0);
+    EXPECT_TRUE(facts.Exists(copy));
+    EXPECT_EQ(ReadBytes(LongForm(FromUtf8(copy))), kClassicCopy);
+
+    // The next runs read the copy and save to it; the game folder gets nothing.
+    const LocalAppData setting(local.wstring());
+    MemoryPasswordStore passwords;
+    SettingsRun run;
+    LaunchSettings settings;
+    EXPECT_EQ(ErrorCodeOf([&] { LoadSettings(settings, passwords, run); }), 0);
+    EXPECT_EQ(settings.serverName, "Kept Server");
+    LaunchSettings changed;
+    changed.serverName = "New Server";
+    EXPECT_EQ(ErrorCodeOf([&] { SaveSettings(changed, passwords, run); }), 0);
+    EXPECT_EQ(ReadBytes(LongForm(FromUtf8(copy))), kNewSettingsSaved);
+    EXPECT_EQ(NamesIn(FromUtf8(copy).parent_path()), std::set<std::wstring>{L"launcher.ini"});
+    EXPECT_FALSE(fs::exists(game / "launcher.ini"));
+
+    SetCurrentDirectoryW(root.path().wstring().c_str());
+    std::error_code ignored;
+    fs::remove_all(LongForm(root.path()), ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WindowsCopyPathTest,
+    testing::Values(
+        OutsideCodePageCase{"CyrillicUserFolder",
+                            L"users\\\u0418\u0432\u0430\u043d\\AppData\\Local", L"Quorbel"},
+        OutsideCodePageCase{"JapaneseGameFolder", L"Local", L"\u30b2\u30fc\u30e0\\Quorbel"},
+        OutsideCodePageCase{"CyrillicGameFolderAndUserFolder", L"\u0418\u0432\u0430\u043d",
+                            L"\u0418\u0433\u0440\u044b"},
+        OutsideCodePageCase{"GameFolderOf226Characters", L"Local", L"Games", 226}),
+    [](const testing::TestParamInfo<OutsideCodePageCase>& info) { return info.param.name; });
 } // namespace

@@ -65,6 +65,7 @@ TEST_F(WindowsStartProgramTest, GameReceivesTheLineAsBuiltShownNormallyInTheSame
 
     const WindowsStart start = game.Starts()[0];
     EXPECT_EQ(start.commandLine, line);
+    EXPECT_EQ(start.ansiCommandLine, line);
     EXPECT_EQ(start.program, "bin/quorbel.exe");
     EXPECT_EQ(start.arguments, (Arguments{"-w1024", "-h768", "-f2"}));
     EXPECT_EQ(start.showWindow, SW_SHOWNORMAL);
@@ -169,7 +170,24 @@ TEST_F(WindowsStartProgramTest, AnsiBytesReachTheProgramAsTheirCodePageSpellsThe
     ASSERT_TRUE(game.WaitForStarts(1));
 
     EXPECT_EQ(game.Starts()[0].commandLine, AnsiToUtf8(line));
+    EXPECT_EQ(game.Starts()[0].ansiCommandLine, line);
     EXPECT_EQ(game.Starts()[0].arguments.at(2), AnsiToUtf8("-n" + settings.serverName));
+}
+
+// The game of the current folder starts, also when that folder's name lies outside the ANSI code
+// page (a Cyrillic folder on 1252, say), with its line byte for byte.
+TEST_F(WindowsStartProgramTest, GameOfAFolderOutsideTheCodePageStarts) {
+    const fs::path game = folder.path() / L"\u0418\u0433\u0440\u0430 \u30b2\u30fc\u30e0";
+    fs::create_directory(game);
+    WindowsStandInGame standIn(game);
+    ASSERT_TRUE(SetCurrentDirectoryW(game.wstring().c_str()));
+    const std::string line = GameCommandLine(LaunchSettings{});
+
+    StartProgram(line);
+    ASSERT_TRUE(standIn.WaitForStarts(1));
+
+    EXPECT_EQ(standIn.Starts()[0].ansiCommandLine, line);
+    EXPECT_TRUE(fs::equivalent(fs::u8path(standIn.Starts()[0].currentFolder), game));
 }
 
 TEST_F(WindowsStartProgramTest, ProgramOutlivesTheStartAndNoHandleStaysBehind) {
@@ -217,7 +235,7 @@ TEST_F(WindowsStartProgramTest, RecordStillOpenFromItsRenameIsRead) {
 
 struct RefusedCase {
     const char* name;
-    const char* program; // what bin/quorbel.exe is: nullptr for nothing
+    const char* program; // what bin/quorbel.exe is: nullptr for nothing, "" for no bin folder
     DWORD error;
     bool reasonNamesProgram; // the system's text has an insert for the program's name
 };
@@ -227,8 +245,10 @@ class RefusedStartTest : public WindowsStartProgramTest,
 
 TEST_P(RefusedStartTest, ThrowsTheSystemsReason) {
     const RefusedCase& c = GetParam();
-    fs::create_directory(folder / "bin");
-    if (c.program != nullptr) {
+    if (c.program == nullptr || *c.program != '\0') {
+        fs::create_directory(folder / "bin");
+    }
+    if (c.program != nullptr && *c.program != '\0') {
         std::ofstream(folder / "bin" / "quorbel.exe", std::ios::binary) << c.program;
     }
     try {
@@ -249,6 +269,7 @@ TEST_P(RefusedStartTest, ThrowsTheSystemsReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedStartTest,
     testing::Values(RefusedCase{"MissingProgram", nullptr, ERROR_FILE_NOT_FOUND, false},
+                    RefusedCase{"MissingBinFolder", "", ERROR_FILE_NOT_FOUND, false},
                     RefusedCase{"NotAProgram", "plain text\r\n", ERROR_BAD_EXE_FORMAT, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,8 +7,9 @@
 // else to the folder "starts" beside the program. It is one file per start, "<time>-<pid>.start":
 // the fields above as UTF-8, each ended by a NUL byte, the program's own name as the first
 // argument. It is written under another name and renamed into place, so a reader never sees half
-// of it. While a file named "hold" lies in the records folder, the program stays running after
-// recording (at most a minute), so that a test can see it outlive its starter.
+// of it; beside it, "<time>-<pid>.ansi" holds the bytes of GetCommandLineA, written before. While a
+// file named "hold" lies in the records folder, the program stays running after recording (at most
+// a minute), so that a test can see it outlive its starter.
 
 #include <windows.h>
 
@@ -83,7 +84,7 @@ int main() {
                   (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime,
                   GetCurrentProcessId());
     const std::wstring base = folder + name;
-    if (!WriteWhole(base + L".tmp", record) ||
+    if (!WriteWhole(base + L".ansi", GetCommandLineA()) || !WriteWhole(base + L".tmp", record) ||
         !MoveFileExW((base + L".tmp").c_str(), (base + L".start").c_str(),
                      MOVEFILE_REPLACE_EXISTING)) {
         return 1;
