@@ -24,7 +24,7 @@ bool IsFolderElseRegular(const struct stat& status) {
 }
 } // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& name) {
+std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most) {
     // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
     struct stat named {};
     if (::stat(name.c_str(), &named) < 0) {
@@ -55,11 +55,11 @@ std::optional<std::string> ReadWholeFile(const std::string& name) {
     LockFile(file.get(), LockKind::Shared);
 
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    bytes.reserve(std::min(most, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))));
     constexpr std::size_t kBlock = 64 * 1024;
-    for (;;) {
+    while (bytes.size() < most) {
         const std::size_t used = bytes.size();
-        bytes.resize(used + std::max(kBlock, bytes.capacity() - used));
+        bytes.resize(std::min(most, used + std::max(kBlock, bytes.capacity() - used)));
         const ssize_t got = ::read(file.get(), bytes.data() + used, bytes.size() - used);
         if (got < 0) {
             bytes.resize(used);
@@ -70,7 +70,8 @@ std::optional<std::string> ReadWholeFile(const std::string& name) {
         }
         bytes.resize(used + static_cast<std::size_t>(got));
         if (got == 0) {
-            return bytes;
+            break;
         }
     }
+    return bytes;
 }
