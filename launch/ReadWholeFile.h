@@ -11,5 +11,7 @@
 // it is being read (EInOutError 32 when another program's lock is in the way). Nothing when there
 // is no such file, or a folder of that name. Anything else that is not a regular file (a device, a
 // FIFO, a socket, also behind a symbolic link) is never opened: it throws EInOutError 5, since
-// it might never end or never answer. Every other failure throws EInOutError.
+// it might never end or never answer. On Linux a symbolic link is not followed where someone
+// other than the player or root could have planted it (see launch/PlantedFolder.h): it throws
+// EInOutError 5 (with ELOOP as its system error). Every other failure throws EInOutError.
 std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most);

@@ -2,6 +2,7 @@
 
 #include "launch/posix/FileDescriptor.h"
 #include "launch/posix/FileLock.h"
+#include "launch/posix/PlantedFolderFacts.h"
 #include "launch/posix/SystemFileError.h"
 
 #include <algorithm>
@@ -25,22 +26,43 @@ bool IsFolderElseRegular(const struct stat& status) {
 } // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most) {
-    // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
-    struct stat named {};
-    if (::stat(name.c_str(), &named) < 0) {
+    // The file is looked up in its folder as opened, so that what is judged is what is read.
+    const FolderAndName parts = SplitFolder(name);
+    FileDescriptor folder(::open(parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat folderStatus {};
+    if (!folder || ::fstat(folder.get(), &folderStatus) < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return std::nullopt;
         }
         throw SystemFileError(errno);
     }
+    // A symbolic link in a folder where others could have planted it is never followed.
+    const bool planted = OthersMayPlantInFolder(folderStatus);
+    // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
+    struct stat named {};
+    if (::fstatat(folder.get(), parts.name.c_str(), &named, planted ? AT_SYMLINK_NOFOLLOW : 0) <
+        0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::nullopt;
+        }
+        throw SystemFileError(errno);
+    }
+    if (planted && S_ISLNK(named.st_mode)) {
+        throw PlantedLinkError();
+    }
     if (IsFolderElseRegular(named)) {
         return std::nullopt;
     }
     // O_NONBLOCK only so that a name turned FIFO since does not wait for a writer.
-    FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor file(::openat(folder.get(), parts.name.c_str(),
+                                 O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
+                                     (planted ? O_NOFOLLOW : 0)));
     if (!file) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return std::nullopt;
+        }
+        if (planted && errno == ELOOP) {
+            throw PlantedLinkError(); // a link planted since
         }
         throw SystemFileError(errno);
     }
