@@ -54,9 +54,9 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t mo
         return std::nullopt;
     }
     // O_NONBLOCK only so that a name turned FIFO since does not wait for a writer.
-    FileDescriptor file(::openat(folder.get(), parts.name.c_str(),
-                                 O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
-                                     (planted ? O_NOFOLLOW : 0)));
+    FileDescriptor file(
+        ::openat(folder.get(), parts.name.c_str(),
+                 O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (planted ? O_NOFOLLOW : 0)));
     if (!file) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return std::nullopt;

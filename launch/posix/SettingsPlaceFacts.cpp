@@ -61,8 +61,8 @@ bool FolderOfOthers(const std::string& name) {
 
 // True unless a folder of `copyPath`, from `config` down to the one that holds the copy, belongs
 // to someone else or may be written by others (see OthersMayPlantIn): they could have put
-// anything there, or could put it there later. Folders that are not there yet, or that cannot be looked at, are for the
-// save to make or to fail on.
+// anything there, or could put it there later. Folders that are not there yet, or that cannot be
+// looked at, are for the save to make or to fail on.
 bool FoldersOfPlayer(const std::string& config, const std::string& copyPath) {
     for (std::size_t end = config.size(); end != std::string::npos;
          end = copyPath.find('/', end + 1)) {
