@@ -247,9 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
                  WithoutMark(Utf16(u"5\r\n0\r\n3\r\n8\r\nA\r\npw\r\n", false)),
                  MakeSettings(5, 0, 3,
                               std::string("\0"
-                                          "8\0",
-                                          3),
-                              std::string("\0A\0", 3), kKept)},
+                                          "8\0\0",
+                                          4),
+                              std::string("\0A\0\0", 4), kKept)},
         LoadCase{"NulInTheSixthLine", kHeadLines + "Name\r\np" + std::string(1, '\0') + "w\r\n",
                  MakeSettings(2, 1, 2, "4", "Name", kKept)}),
     LoadCaseName);
