@@ -3,14 +3,14 @@
 #include <algorithm>
 
 namespace {
-constexpr std::uint32_t kRoot = 0;
+constexpr std::uint32_t kRootAccount = 0;
 constexpr std::uint32_t kGroupMayWrite = 0020;
 constexpr std::uint32_t kOthersMayWrite = 0002;
 } // namespace
 
 bool OthersMayPlantIn(const FolderFacts& folder, std::uint32_t player) {
     const auto isSomeoneElse = [player](std::uint32_t account) {
-        return account != player && account != kRoot;
+        return account != player && account != kRootAccount;
     };
     if (isSomeoneElse(folder.owner) || (folder.mode & kOthersMayWrite) != 0) {
         return true;
