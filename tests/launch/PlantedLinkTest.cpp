@@ -294,13 +294,20 @@ TEST_F(TwoPlayersTest, LinkPlantedWhileTheWindowIsOpenIsNotFollowed) {
 }
 
 // A link that was there before the start is not read either (the box says "File access denied"
-// and the window shows the defaults); the close saves the copy.
+// and the window shows the defaults); the close saves the copy. So also in a folder that anyone
+// may write, sticky or not.
 TEST_F(TwoPlayersTest, LinkPlantedBeforeTheStartIsNeitherReadNorWritten) {
-    Plant();
-    EXPECT_EQ(NameLoaded(victim), "load failed: 5");
-    EXPECT_EQ(LoadAndSave(victim, "Victim Server"), 100);
-    EXPECT_EQ(ReadBytes(bashrc), kBashrc);
-    EXPECT_EQ(NameLoaded(victim), "Victim Server");
+    for (const mode_t mode : {02775, 01777, 0777}) {
+        SCOPED_TRACE(mode);
+        fs::remove_all(home / ".config" / "quorbel-launcher");
+        ASSERT_EQ(::chmod(game.c_str(), mode), 0);
+        Plant();
+        EXPECT_EQ(NameLoaded(victim), "load failed: 5");
+        EXPECT_EQ(LoadAndSave(victim, "Victim Server"), 100);
+        EXPECT_EQ(ReadBytes(bashrc), kBashrc);
+        EXPECT_TRUE(fs::is_symlink(game / "launcher.ini"));
+        EXPECT_EQ(NameLoaded(victim), "Victim Server");
+    }
 }
 
 // Two players who share the folder through its group share its launcher.ini: each save is read
