@@ -1,8 +1,9 @@
 // Loads any bytes as the content of launcher.ini, in memory. A load either succeeds or fails with
-// "Invalid numeric input"; what it gives stays in range and saves to the file's exact form;
-// loading what a save writes gives the same settings again; the sixth line that a save keeps for
-// a run that never read it is the one a load reads; a byte-order mark before the bytes changes
-// nothing. Anything else aborts, and libFuzzer keeps the input.
+// "Invalid numeric input" or a line that cannot be read; what it gives stays in range and saves to
+// the file's exact form; loading what a save writes gives the same settings again; the sixth line
+// that a save keeps for a run that never read it is the one a load reads; a UTF-8 byte-order mark
+// before the bytes changes nothing (unless they start with a UTF-16 one, which makes them UTF-16).
+// Anything else aborts, and libFuzzer keeps the input.
 
 #include "launch/EInOutError.h"
 #include "launch/LaunchTables.h"
@@ -36,6 +37,23 @@ LaunchSettings Reload(const std::string& bytes, const std::string& kept) {
 
 const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+bool IsReadingError(const EInOutError& error) {
+    return error.errorCode() == EInOutError::kInvalidNumericInput ||
+           error.errorCode() == EInOutError::kUnreadableLine;
+}
+
+// The sixth line that a save keeps for a run that never read it; a line that cannot be read gives
+// its error's code instead.
+std::string SixthLine(std::string_view bytes) {
+    try {
+        return SettingsFileSixthLine(bytes);
+    } catch (const EInOutError& error) {
+        Require(error.errorCode() == EInOutError::kUnreadableLine,
+                "an unexpected error finding the sixth line");
+        return "error " + std::to_string(error.errorCode());
+    }
+}
+
 // What loading `bytes` gives: the settings, or the error code.
 struct Outcome {
     LaunchSettings settings;
@@ -59,26 +77,26 @@ Outcome Load(std::string_view bytes) {
 
 // A file that an editor saved with a byte-order mark reads as the same file without it.
 void ByteOrderMarkChangesNothing(std::string_view bytes) {
-    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark ||
+        bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
         return;
     }
     const std::string marked = std::string(kByteOrderMark) + std::string(bytes);
     Require(Load(marked) == Load(bytes), "a byte-order mark changed the load");
-    Require(SettingsFileSixthLine(marked) == SettingsFileSixthLine(bytes),
-            "a byte-order mark moved the sixth line");
+    Require(SixthLine(marked) == SixthLine(bytes), "a byte-order mark moved the sixth line");
 }
 
 void LoadSaveLoad(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ByteOrderMarkChangesNothing(bytes);
-    const std::string sixthLine = SettingsFileSixthLine(bytes);
+    const std::string sixthLine = SixthLine(bytes);
     MemoryPasswordStore passwords("from the keyring");
     SettingsRun run;
     LaunchSettings loaded;
     try {
         LoadSettingsFromBytes(bytes, loaded, passwords, run);
     } catch (const EInOutError& error) {
-        Require(error.errorCode() == EInOutError::kInvalidNumericInput, "an unexpected error");
+        Require(IsReadingError(error), "an unexpected error");
         Require(passwords.fetches() == 0 && !run.keptPassword, "fetched after a failed line");
         Require(!run.sixthLineRead, "a failed line counts the sixth line as read");
         return;

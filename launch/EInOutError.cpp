@@ -32,6 +32,10 @@ EInOutError EInOutError::WithPlainMessage(int errorCode) {
     return EInOutError(errorCode, OtherErrorMessage(errorCode));
 }
 
+EInOutError EInOutError::UnreadableLine(const std::string& message) {
+    return EInOutError(kUnreadableLine, message);
+}
+
 EInOutError EInOutError::CausedBy(int systemError) const {
     EInOutError error = *this;
     error.systemError_ = systemError;

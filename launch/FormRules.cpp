@@ -42,15 +42,21 @@ FormOutcome FormRules::Close(const LaunchSettings& settings) {
         // launcher.ini is written; only the password store failed.
         ended_ = true;
         return FormOutcome::EndAfter(error.message());
-    } catch (const Exception& error) {
-        if (!closeFailed_) {
-            closeFailed_ = true;
-            throw;
-        }
-        ended_ = true;
-        return FormOutcome::EndAfter(ErrorBoxText(error.message()) +
-                                     " The settings were not saved.");
+    } catch (const std::exception& error) {
+        // Any error counts, not only a file's: out of memory, a caller's error.
+        return CloseFailed(error.what());
+    } catch (...) {
+        return CloseFailed("Unexpected error");
     }
     ended_ = true;
     return FormOutcome::End();
+}
+
+FormOutcome FormRules::CloseFailed(const std::string& message) {
+    if (!closeFailed_) {
+        closeFailed_ = true;
+        throw;
+    }
+    ended_ = true;
+    return FormOutcome::EndAfter(ErrorBoxText(message) + " The settings were not saved.");
 }

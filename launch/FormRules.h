@@ -49,8 +49,9 @@ public:
     // The close operation: FormClose saves the settings, and the program ends. A failed file
     // write throws: the window shows the error and stays open, and the next close tries again.
     // When that next close fails as well, the program ends all the same, so that no player is
-    // ever trapped, after a message that says why and that the settings were not saved. A
-    // password that the keyring refused while the file was written is shown before the end too.
+    // ever trapped, after a message that says why and that the settings were not saved; this
+    // holds for any error, not only a file's (out of memory, say). A password that the keyring
+    // refused while the file was written is shown before the end too.
     FormOutcome Close(const LaunchSettings& settings);
 
     // True once a close operation has succeeded: the program is ending, and StartGame,
@@ -59,6 +60,10 @@ public:
     bool Ended() const { return ended_; }
 
 private:
+    // Within a handler of Close's failure, which has that `message`: rethrows it at the first
+    // failure, ends the program with the message at the next.
+    FormOutcome CloseFailed(const std::string& message);
+
     PasswordStore& passwords_;
     SettingsRun run_;
     bool ended_ = false;

@@ -1,13 +1,17 @@
 #pragma once
 
-// Reads a file whole, for a load that must see one consistent state of it.
+// Reads a file whole, or as far as a bound, for a load that must see one consistent state of it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
-// The bytes of the file `name`, read under a shared lock, so that nobody writes the file while it
-// is being read (EInOutError 32 when another program's lock is in the way). Nothing when there is
-// no such file, or a folder of that name. Anything else that is not a regular file (a device, a
+// The bytes of the file `name`, no more than its first `most` (a file may be larger than memory,
+// and a reader need not see it all), read under a shared lock, so that nobody writes the file while
+// it is being read (EInOutError 32 when another program's lock is in the way). Nothing when there
+// is no such file, or a folder of that name. Anything else that is not a regular file (a device, a
 // FIFO, a socket, also behind a symbolic link) is never opened: it throws EInOutError 5, since
-// it might never end or never answer. Every other failure throws EInOutError.
-std::optional<std::string> ReadWholeFile(const std::string& name);
+// it might never end or never answer. On Linux a symbolic link is not followed where someone
+// other than the player or root could have planted it (see launch/PlantedFolder.h): it throws
+// EInOutError 5 (with ELOOP as its system error). Every other failure throws EInOutError.
+std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most);

@@ -12,7 +12,10 @@
 // renamed over the old one, so the old content stays whole until the new content is complete;
 // on any failure the old file is left as it was and the new one is removed. The old file's
 // permission bits (and, where the process may, its owner) carry over; a symbolic link is followed
-// and the file that it names is replaced. A new file gets the usual bits less the umask.
+// and the file that it names is replaced, except on Linux in a folder where someone other than
+// the player or root could have planted it (see launch/PlantedFolder.h): such a link is never
+// opened nor followed, and gives EInOutError 5 with ELOOP as its system error. A new file gets
+// the usual bits less the umask.
 //
 // An existing file whose permission bits allow no writing at all is read-only and is not
 // replaced, even for root; it gives EInOutError 5, as does a directory of that name. The old file

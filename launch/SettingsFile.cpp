@@ -6,6 +6,7 @@
 #include "launch/PasswordStoreError.h"
 #include "launch/ReadWholeFile.h"
 #include "launch/ReplaceFile.h"
+#include "launch/SettingsFileText.h"
 #include "launch/SettingsPlace.h"
 #include "launch/SettingsReader.h"
 
@@ -46,16 +47,37 @@ struct NumberLines {
     std::string detail;
 };
 
+// The password never goes into the file (only a sixth line written by hand does), so a line
+// break in it does not keep the file from being written.
 std::vector<std::string_view> FilePieces(const LaunchSettings& settings, const NumberLines& numbers,
                                          std::string_view sixthLine) {
     RequireSingleLine(settings.playersText, "the players text");
     RequireSingleLine(settings.serverName, "the server name");
-    RequireSingleLine(settings.serverPassword, "the server password");
     RequireSingleLine(sixthLine, "the sixth line");
     return {
         numbers.resolution,   kLineEnd, numbers.windowMode,  kLineEnd, numbers.detail, kLineEnd,
         settings.playersText, kLineEnd, settings.serverName, kLineEnd, sixthLine,      kLineEnd};
 }
+
+// The sixth line as read: one holding a NUL byte (the bytes of a UTF-16 file without its mark,
+// say) can be no password that a command line could pass on, and counts as empty.
+std::string SixthLineOf(std::string line) {
+    return line.find('\0') == std::string::npos ? line : std::string();
+}
+
+// The first bytes of the file at `path`, as far as a reader may need them.
+std::optional<std::string> ReadFileStart(const std::string& path) {
+    return ReadWholeFile(path, SettingsReader::kMostBytesNeeded);
+}
+
+bool IsWhole(const std::string& fileStart) {
+    return fileStart.size() < SettingsReader::kMostBytesNeeded;
+}
+
+void LoadFromReader(SettingsReader& reader, LaunchSettings& settings, PasswordStore& passwords,
+                    SettingsRun& run);
+
+std::string SixthLineFromReader(SettingsReader& reader);
 
 // Writes the settings where the player keeps them. `unreadable` is the error of reading the
 // file's sixth line again, if that failed: a file of someone else's that the player may not even
@@ -75,19 +97,28 @@ void WriteSettingsFile(const LaunchSettings& settings, std::string_view sixthLin
 
 void LoadSettings(LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run) {
     run = SettingsRun{};
-    const std::optional<std::string> bytes = ReadWholeFile(SettingsReadPath(kFileName));
+    const std::optional<std::string> bytes = ReadFileStart(SettingsReadPath(kFileName));
     if (!bytes) {
         run.sixthLineRead = true; // there is none
         FetchKeptPassword(settings, passwords, run);
         return;
     }
-    LoadSettingsFromBytes(*bytes, settings, passwords, run);
+    const SettingsFileText text(*bytes, IsWhole(*bytes));
+    SettingsReader reader = text.Reader();
+    LoadFromReader(reader, settings, passwords, run);
 }
 
 void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
                            PasswordStore& passwords, SettingsRun& run) {
     run = SettingsRun{};
-    SettingsReader reader(bytes);
+    const SettingsFileText text(bytes, true);
+    SettingsReader reader = text.Reader();
+    LoadFromReader(reader, settings, passwords, run);
+}
+
+namespace {
+void LoadFromReader(SettingsReader& reader, LaunchSettings& settings, PasswordStore& passwords,
+                    SettingsRun& run) {
     const std::int32_t resolution = reader.ReadNumber();
     reader.SkipLine();
     settings.resolutionIndex = RowOrNone(resolution, kResolutions);
@@ -108,7 +139,7 @@ void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
     reader.SkipLine();
     settings.serverName = std::move(name);
 
-    std::string password = reader.ReadText();
+    std::string password = SixthLineOf(reader.ReadText());
     reader.SkipLine();
     run.sixthLineRead = true;
     // Whatever follows the sixth line is never looked at.
@@ -120,6 +151,18 @@ void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
     run.handWrittenPassword = std::move(password);
 }
 
+std::string SixthLineFromReader(SettingsReader& reader) {
+    for (int line = 0; line < 3; ++line) {
+        reader.PassNumber();
+        reader.SkipLine();
+    }
+    for (int line = 0; line < 2; ++line) {
+        reader.SkipLine();
+    }
+    return SixthLineOf(reader.ReadText());
+}
+} // namespace
+
 void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run) {
     const std::string& password = settings.serverPassword;
     // The player may have emptied the field that showed the hand-written password: it goes then.
@@ -130,8 +173,10 @@ void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, Sett
         // This run never saw the sixth line: whatever the file holds there stays.
         const std::string readPath = SettingsReadPath(kFileName);
         try {
-            if (const std::optional<std::string> bytes = ReadWholeFile(readPath)) {
-                sixthLine = SettingsFileSixthLine(*bytes);
+            if (const std::optional<std::string> bytes = ReadFileStart(readPath)) {
+                const SettingsFileText text(*bytes, IsWhole(*bytes));
+                SettingsReader reader = text.Reader();
+                sixthLine = SixthLineFromReader(reader);
             }
         } catch (const EInOutError& error) {
             if (readPath != kFileName) {
@@ -172,15 +217,9 @@ void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, Sett
 }
 
 std::string SettingsFileSixthLine(std::string_view bytes) {
-    SettingsReader reader(bytes);
-    for (int line = 0; line < 3; ++line) {
-        reader.PassNumber();
-        reader.SkipLine();
-    }
-    for (int line = 0; line < 2; ++line) {
-        reader.SkipLine();
-    }
-    return reader.ReadText();
+    const SettingsFileText text(bytes, true);
+    SettingsReader reader = text.Reader();
+    return SixthLineFromReader(reader);
 }
 
 std::string SettingsFileBytes(const LaunchSettings& settings, std::string_view sixthLine) {

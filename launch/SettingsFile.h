@@ -17,6 +17,8 @@
 // file (or with a directory of that name) the settings stay as they are but for the password,
 // which is per user: it is fetched from `passwords` all the same. Throws EInOutError when the
 // file cannot be read (it is not a regular file, it is locked, ...); nothing is fetched then.
+// Only the file's first bytes are read, as many as six lines of the longest need (see
+// SettingsReader::kMostBytesNeeded), however large the file is.
 void LoadSettings(LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run);
 
 // Fills the settings from the bytes of a launcher.ini. Each value is stored as soon as its line
@@ -27,7 +29,10 @@ void LoadSettings(LaunchSettings& settings, PasswordStore& passwords, SettingsRu
 // it was and throws its PasswordStoreError after every other setting has been taken, unless the
 // storage is missing altogether: then there is nothing kept to show, and nothing is said.
 // `run` learns what the fetch gave, and whether the load got to the sixth line. A UTF-8
-// byte-order mark at the very start of the bytes (as some editors write one) is passed over.
+// byte-order mark at the very start of the bytes (as some editors write one) is passed over; a
+// UTF-16 one makes the bytes UTF-16 text (see SettingsFileText). A sixth line holding a NUL byte
+// counts as empty. A line longer than SettingsReader::kLongestLine, or one that cannot be
+// converted from UTF-16, throws EInOutError kUnreadableLine naming it.
 void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
                            PasswordStore& passwords, SettingsRun& run);
 
@@ -52,13 +57,15 @@ void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
 //   and the settings go to the player's copy (see SaveSettingsBesideUnreadable).
 // The sixth line holds nothing in any other case.
 // A failed file write throws EInOutError and leaves the password storage alone; a failed store
-// throws PasswordStoreError after the file has been written. A text with a line break (CR or LF)
-// cannot be written as a line: that is a caller's error, std::logic_error, and nothing is
-// written.
+// throws PasswordStoreError after the file has been written. A text of the file with a line break
+// (CR or LF) cannot be written as a line: that is a caller's error, std::logic_error, and nothing
+// is written. The password is no line of the file: a line break in it (a keyring's password may
+// hold any bytes) keeps nothing from being written, and the store has it as it is.
 void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run);
 
 // The sixth line of launcher.ini's bytes, found by the steps of a load (see
-// LoadSettingsFromBytes), also when a number line before it would stop the load there.
+// LoadSettingsFromBytes), also when a number line before it would stop the load there; empty when
+// it holds a NUL byte. Throws EInOutError kUnreadableLine as the load does.
 std::string SettingsFileSixthLine(std::string_view bytes);
 
 // The bytes of launcher.ini for the settings, with `sixthLine` as its sixth line: what

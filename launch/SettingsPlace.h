@@ -24,7 +24,8 @@ public:
     virtual bool Exists(const std::string& path) const = 0;
 
     // True when `error`, which writing the file `name` gave, says that the player may not write
-    // there: the permissions of someone else's folder or file, or a read-only file system. False
+    // there: the permissions of someone else's folder or file, a read-only file system, or a
+    // symbolic link that someone else could have planted there (which is not followed). False
     // for a file that the player made read-only, and for any other failure.
     virtual bool RefusedToPlayer(const EInOutError& error, const std::string& name) const = 0;
 

@@ -12,11 +12,28 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 bool IsSeparator(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
+
+std::string LineOfTheFile(int line) {
+    return "Line " + std::to_string(line) + " of launcher.ini";
+}
 } // namespace
 
-SettingsReader::SettingsReader(std::string_view bytes) : bytes_(bytes) {
+SettingsReader::SettingsReader(std::string_view bytes, End end) : bytes_(bytes), end_(end) {
     if (bytes_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         position_ = kByteOrderMark.size();
+    }
+    lineStart_ = position_;
+}
+
+void SettingsReader::RequireWithinLine(std::size_t end) const {
+    if (end - lineStart_ > kLongestLine || (end == bytes_.size() && end_ == End::Cut)) {
+        throw EInOutError::UnreadableLine(LineOfTheFile(line_) + " is longer than " +
+                                          std::to_string(kLongestLine) + " bytes");
+    }
+    if (end == bytes_.size() && end_ == End::Unconvertible) {
+        throw EInOutError::UnreadableLine(
+            LineOfTheFile(line_) +
+            " holds characters that cannot be converted to the system's code page");
     }
 }
 
@@ -36,25 +53,37 @@ void SettingsReader::PassNumber() {
 }
 
 std::string_view SettingsReader::NumberRun() {
-    while (position_ < bytes_.size() && IsSeparator(bytes_[position_])) {
+    // The blank lines before the number count as its line's bytes.
+    const std::size_t separatorsEnd =
+        std::min(bytes_.size(), lineStart_ + kLongestLine + 1 /* one beyond the bound */);
+    while (position_ < separatorsEnd && IsSeparator(bytes_[position_])) {
+        if (bytes_[position_] == '\n') {
+            ++line_;
+        }
         ++position_;
     }
+    RequireWithinLine(position_);
     const std::size_t start = position_;
     const std::size_t limit = std::min(bytes_.size(), start + kLongestNumber);
     while (position_ < limit && !IsSeparator(bytes_[position_])) {
         ++position_;
     }
+    RequireWithinLine(position_);
     return bytes_.substr(start, position_ - start);
 }
 
 void SettingsReader::SkipLine() {
     const std::size_t lf = bytes_.find('\n', position_);
+    RequireWithinLine(lf == std::string_view::npos ? bytes_.size() : lf);
     position_ = lf == std::string_view::npos ? bytes_.size() : lf + 1;
+    lineStart_ = position_;
+    ++line_;
 }
 
 std::string SettingsReader::ReadText() {
     const std::size_t lf = bytes_.find('\n', position_);
     const std::size_t lineEnd = lf == std::string_view::npos ? bytes_.size() : lf;
+    RequireWithinLine(lineEnd);
     std::string text;
     text.reserve(lineEnd - position_);
     while (position_ < lineEnd) {

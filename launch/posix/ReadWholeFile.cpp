@@ -2,6 +2,7 @@
 
 #include "launch/posix/FileDescriptor.h"
 #include "launch/posix/FileLock.h"
+#include "launch/posix/PlantedFolderFacts.h"
 #include "launch/posix/SystemFileError.h"
 
 #include <algorithm>
@@ -24,23 +25,44 @@ bool IsFolderElseRegular(const struct stat& status) {
 }
 } // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& name) {
-    // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
-    struct stat named {};
-    if (::stat(name.c_str(), &named) < 0) {
+std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most) {
+    // The file is looked up in its folder as opened, so that what is judged is what is read.
+    const FolderAndName parts = SplitFolder(name);
+    FileDescriptor folder(::open(parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat folderStatus {};
+    if (!folder || ::fstat(folder.get(), &folderStatus) < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return std::nullopt;
         }
         throw SystemFileError(errno);
     }
+    // A symbolic link in a folder where others could have planted it is never followed.
+    const bool planted = OthersMayPlantInFolder(folderStatus);
+    // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
+    struct stat named {};
+    if (::fstatat(folder.get(), parts.name.c_str(), &named, planted ? AT_SYMLINK_NOFOLLOW : 0) <
+        0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::nullopt;
+        }
+        throw SystemFileError(errno);
+    }
+    if (planted && S_ISLNK(named.st_mode)) {
+        throw PlantedLinkError();
+    }
     if (IsFolderElseRegular(named)) {
         return std::nullopt;
     }
     // O_NONBLOCK only so that a name turned FIFO since does not wait for a writer.
-    FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor file(
+        ::openat(folder.get(), parts.name.c_str(),
+                 O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (planted ? O_NOFOLLOW : 0)));
     if (!file) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return std::nullopt;
+        }
+        if (planted && errno == ELOOP) {
+            throw PlantedLinkError(); // a link planted since
         }
         throw SystemFileError(errno);
     }
@@ -55,11 +77,11 @@ std::optional<std::string> ReadWholeFile(const std::string& name) {
     LockFile(file.get(), LockKind::Shared);
 
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    bytes.reserve(std::min(most, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))));
     constexpr std::size_t kBlock = 64 * 1024;
-    for (;;) {
+    while (bytes.size() < most) {
         const std::size_t used = bytes.size();
-        bytes.resize(used + std::max(kBlock, bytes.capacity() - used));
+        bytes.resize(std::min(most, used + std::max(kBlock, bytes.capacity() - used)));
         const ssize_t got = ::read(file.get(), bytes.data() + used, bytes.size() - used);
         if (got < 0) {
             bytes.resize(used);
@@ -70,7 +92,8 @@ std::optional<std::string> ReadWholeFile(const std::string& name) {
         }
         bytes.resize(used + static_cast<std::size_t>(got));
         if (got == 0) {
-            return bytes;
+            break;
         }
     }
+    return bytes;
 }

@@ -4,6 +4,7 @@
 
 #include "launch/posix/FileDescriptor.h"
 #include "launch/posix/FileLock.h"
+#include "launch/posix/PlantedFolderFacts.h"
 #include "launch/posix/SystemFileError.h"
 
 #include <algorithm>
@@ -240,13 +241,31 @@ void SyncFolder(const fs::path& folder) {
 } // namespace
 
 void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces) {
+    // In a folder where others could have planted a symbolic link, no link is followed: the file
+    // is looked up in the folder as opened, and a new file replaces the name itself.
+    const FolderAndName parts = SplitFolder(name);
+    const FileDescriptor folder(::open(parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat folderStatus {};
+    const bool planted =
+        folder && ::fstat(folder.get(), &folderStatus) == 0 && OthersMayPlantInFolder(folderStatus);
     // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
     struct stat named {};
-    if (::stat(name.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    if (planted) {
+        if (::fstatat(folder.get(), parts.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(named.st_mode)) {
+                throw PlantedLinkError();
+            }
+            if (!S_ISREG(named.st_mode)) {
+                throw EInOutError(EInOutError::kAccessDenied);
+            }
+        }
+    } else if (::stat(name.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
         throw EInOutError(EInOutError::kAccessDenied);
     }
     // O_NONBLOCK only so that a name turned FIFO since does not wait for a reader.
-    FileDescriptor old(::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    constexpr int kOpenOld = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    FileDescriptor old(planted ? ::openat(folder.get(), parts.name.c_str(), kOpenOld | O_NOFOLLOW)
+                               : ::open(name.c_str(), kOpenOld));
     struct stat oldStatus {};
     if (old) {
         if (::fstat(old.get(), &oldStatus) < 0 ||
@@ -262,11 +281,13 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
             ThrowSystemError(EACCES);
         }
         LockFile(old.get(), LockKind::Exclusive);
+    } else if (planted && errno == ELOOP) {
+        throw PlantedLinkError(); // a link planted since
     } else if (errno != ENOENT) {
         ThrowSystemError();
     }
 
-    const fs::path target = FollowSymbolicLinks(name);
+    const fs::path target = planted ? fs::path(name) : FollowSymbolicLinks(name);
     NewFileBeside fresh(target);
     if (fresh.error() != 0) {
         if (old && IsRefusedPermission(fresh.error())) {

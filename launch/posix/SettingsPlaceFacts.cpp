@@ -1,9 +1,11 @@
 // The player's copy on Linux: $XDG_CONFIG_HOME/quorbel-launcher/<the game folder's real path>/,
 // with ~/.config when XDG_CONFIG_HOME is unset or not absolute, in folders of the player's own:
-// folders there that belong to someone else, or that anyone may write, are not used.
+// folders there that belong to someone else, or that others may write (everyone, or a group with
+// members besides the player), are not used.
 
 #include "launch/SettingsPlace.h"
 
+#include "launch/posix/PlantedFolderFacts.h"
 #include "launch/posix/SystemFileError.h"
 
 #include <cerrno>
@@ -58,9 +60,9 @@ bool FolderOfOthers(const std::string& name) {
 }
 
 // True unless a folder of `copyPath`, from `config` down to the one that holds the copy, belongs
-// to someone else or may be written by anyone: others could have put anything there, or could
-// put it there later. Folders that are not there yet, or that cannot be looked at, are for the
-// save to make or to fail on.
+// to someone else or may be written by others (see OthersMayPlantIn): they could have put
+// anything there, or could put it there later. Folders that are not there yet, or that cannot be
+// looked at, are for the save to make or to fail on.
 bool FoldersOfPlayer(const std::string& config, const std::string& copyPath) {
     for (std::size_t end = config.size(); end != std::string::npos;
          end = copyPath.find('/', end + 1)) {
@@ -68,11 +70,20 @@ bool FoldersOfPlayer(const std::string& config, const std::string& copyPath) {
         if (::stat(copyPath.substr(0, end).c_str(), &status) < 0) {
             return true;
         }
-        if (status.st_uid != ::geteuid() || (status.st_mode & S_IWOTH) != 0) {
+        if (status.st_uid != ::geteuid() || OthersMayPlantInFolder(status)) {
             return false;
         }
     }
     return true;
+}
+
+// True when `name` is a symbolic link in a folder that others could have planted it in.
+bool IsPlantedLink(const std::string& name) {
+    const FolderAndName parts = SplitFolder(name);
+    struct stat folder {};
+    struct stat named {};
+    return ::stat(parts.folder.c_str(), &folder) == 0 && OthersMayPlantInFolder(folder) &&
+           ::lstat(name.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
 }
 
 class PosixFacts : public SettingsPlaceFacts {
@@ -100,6 +111,9 @@ public:
         switch (error.systemError()) {
         case EROFS:
             return true;
+        case ELOOP:
+            // A link that others could have planted is not the player's to follow.
+            return IsPlantedLink(name);
         case EACCES:
         case EPERM:
             break;

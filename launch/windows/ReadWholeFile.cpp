@@ -10,7 +10,9 @@
 
 #include "launch/windows/WindowsApi.h"
 
-std::optional<std::string> ReadWholeFile(const std::string& name) {
+#include <algorithm>
+
+std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most) {
     // Others may read the file while it is open, not write it.
     const std::wstring path = SystemPath(name);
     Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -36,12 +38,15 @@ std::optional<std::string> ReadWholeFile(const std::string& name) {
     std::string bytes;
     LARGE_INTEGER size{};
     if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
-        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+        bytes.reserve(static_cast<std::size_t>(
+            std::min<unsigned long long>(most, static_cast<unsigned long long>(size.QuadPart))));
     }
     char block[65536];
-    for (;;) {
+    while (bytes.size() < most) {
+        const DWORD wanted =
+            static_cast<DWORD>(std::min<std::size_t>(sizeof block, most - bytes.size()));
         DWORD got = 0;
-        if (!ReadFile(file.get(), block, sizeof block, &got, nullptr)) {
+        if (!ReadFile(file.get(), block, wanted, &got, nullptr)) {
             throw SystemFileError();
         }
         if (got == 0) {

@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -497,4 +499,84 @@ INSTANTIATE_TEST_SUITE_P(
                     TrapCase{"MendedCauseWithARefusingKeyringEndsWithItsReason", true, true,
                              "The keyring refused the password", true}),
     [](const testing::TestParamInfo<TrapCase>& info) { return info.param.name; });
+
+// A password with a line break (a keyring may hold one) is no line of the file: the close writes
+// the file and ends, whether the store takes the password or says why it could not keep it.
+TEST(PasswordRun, LineBreakInThePasswordNeverKeepsTheFileFromBeingSaved) {
+    for (const bool storeRefused : {false, true}) {
+        SCOPED_TRACE(storeRefused ? "store refused" : "stored");
+        TemporaryDirectory folder;
+        folder.WorkingIn();
+        MemoryPasswordStore passwords("line\r\nbreak");
+        if (storeRefused) {
+            passwords.RefuseStores();
+        }
+        FormRules rules(passwords);
+        LaunchSettings settings;
+        rules.Create(settings);
+        settings.serverName = "Renamed";
+        settings.serverPassword = "other\nline";
+        EXPECT_EQ(rules.Close(settings),
+                  FormOutcome::EndAfter(storeRefused ? "The keyring refused the password" : ""));
+        EXPECT_EQ(ReadBytes("launcher.ini"), "2\r\n1\r\n2\r\n4\r\nRenamed\r\n\r\n");
+        EXPECT_EQ(passwords.kept(), storeRefused ? "line\r\nbreak" : "other\nline");
+    }
+}
+
+// Not only a file's error: any failure of the save keeps the window at the first close and ends
+// the program at the next, whatever was thrown.
+struct ErrorKindCase {
+    const char* name;
+    void (*raise)();     // what the save throws, from the password store
+    const char* message; // what the second close says
+};
+
+void PrintTo(const ErrorKindCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RaisingPasswordStore : public PasswordStore {
+public:
+    explicit RaisingPasswordStore(void (*raise)()) : raise_(raise) {}
+    void Store(const std::string&) override { raise_(); }
+    std::string Fetch() override { return ""; }
+
+private:
+    void (*raise_)();
+};
+
+struct NotFromTheLibrary : std::exception {
+    const char* what() const noexcept override { return "An error of its own"; }
+};
+
+class ErrorKindTest : public testing::TestWithParam<ErrorKindCase> {};
+
+TEST_P(ErrorKindTest, SecondFailedCloseEnds) {
+    TemporaryDirectory folder;
+    folder.WorkingIn();
+    RaisingPasswordStore passwords(GetParam().raise);
+    FormRules rules(passwords);
+    LaunchSettings settings;
+    rules.Create(settings);
+    settings.serverPassword = "typed";
+    EXPECT_ANY_THROW(rules.Close(settings));
+    EXPECT_FALSE(rules.Ended());
+    EXPECT_EQ(rules.Close(settings), FormOutcome::EndAfter(std::string(GetParam().message) +
+                                                           " The settings were not saved."));
+    EXPECT_TRUE(rules.Ended());
+    EXPECT_EQ(rules.Close(settings), FormOutcome::Stay());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ErrorKindTest,
+    testing::Values(ErrorKindCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "std::bad_alloc."},
+                    ErrorKindCase{"CallersError",
+                                  [] { throw std::logic_error("A caller's error"); },
+                                  "A caller's error."},
+                    ErrorKindCase{"RuntimeError", [] { throw std::runtime_error("Gone wrong"); },
+                                  "Gone wrong."},
+                    ErrorKindCase{"OtherStandardError", [] { throw NotFromTheLibrary(); },
+                                  "An error of its own."},
+                    ErrorKindCase{"NoStandardError", [] { throw 42; }, "Unexpected error."}),
+    [](const testing::TestParamInfo<ErrorKindCase>& info) { return info.param.name; });
 } // namespace

@@ -150,6 +150,61 @@ TEST_F(SettingsFileFailureTest, WriteRefusedHalfwayLeavesTheOldFileWhole) {
     ExpectOldFileUntouched();
 }
 
+// A file of gigabytes, most of it after the sixth line (sparse, so that it takes no disk), loads
+// and saves in a process that may not hold a quarter of it in memory; so does a save that must find
+// the sixth line again behind a bad number line. /dev/zero behind a link is no file (see
+// OddNameTest), and a FIFO is never opened.
+TEST_F(SettingsFileFailureTest, FileLargerThanMemoryIsReadNoFurtherThanItsSixLines) {
+    for (const auto& [head, saved] : std::vector<std::pair<std::string, std::string>>{
+             {"2\r\n1\r\n2\r\n4\r\nName\r\npw\r\n", "2\r\n1\r\n2\r\n4\r\nName\r\n\r\n"},
+             {"5\r\nx\r\n3\r\n8\r\nName\r\npw\r\n",
+              "5\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\npw\r\n"}}) {
+        SCOPED_TRACE(head);
+        WriteBytes("launcher.ini", head);
+        fs::resize_file("launcher.ini", std::uintmax_t{4} << 30);
+        const int code = RunInChild([] {
+            const rlimit memory{rlim_t{1} << 30, rlim_t{1} << 30};
+            if (::setrlimit(RLIMIT_AS, &memory) < 0) {
+                return 10;
+            }
+            MemoryPasswordStore store("kept");
+            SettingsRun childRun;
+            LaunchSettings settings;
+            try {
+                LoadSettings(settings, store, childRun);
+            } catch (const EInOutError& error) {
+                if (error.errorCode() != EInOutError::kInvalidNumericInput) {
+                    return 11;
+                }
+            } catch (const std::exception&) {
+                return 12;
+            }
+            try {
+                SaveSettings(settings, store, childRun);
+            } catch (const std::exception&) {
+                return 13;
+            }
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(ReadBytes("launcher.ini"), saved);
+    }
+}
+
+// A line beyond the bound stops the load there, naming it; the close cannot find the sixth line
+// behind it and fails with the same error, so the file stays as it is (the second close ends the
+// program, see FormRules).
+TEST_F(SettingsFileFailureTest, LineBeyondTheBoundKeepsTheFile) {
+    const std::string file = "5\r\n0\r\n3\r\n8\r\n" + std::string(200 * 1024, 'n') + "\r\nhand\r\n";
+    WriteBytes("launcher.ini", file);
+    LaunchSettings settings;
+    EXPECT_EQ(Load(settings), EInOutError::kUnreadableLine);
+    EXPECT_EQ(settings.playersText, "8");
+    EXPECT_EQ(Save(), EInOutError::kUnreadableLine);
+    EXPECT_EQ(ReadBytes("launcher.ini"), file);
+    EXPECT_EQ(passwords.stores(), 0);
+}
+
 TEST_F(SettingsFileFailureTest, TooManyOpenFiles) {
     WriteBytes("launcher.ini", kOldFile);
     const int code = RunInChild([&] {

@@ -2,6 +2,7 @@
 
 #include "launch/EInOutError.h"
 #include "launch/PasswordStoreError.h"
+#include "launch/SettingsReader.h"
 #include "tests/support/Files.h"
 #include "tests/support/MakeSettings.h"
 #include "tests/support/MemoryPasswordStore.h"
@@ -172,6 +173,122 @@ INSTANTIATE_TEST_SUITE_P(
                              MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106}),
     LoadCaseName);
 
+// Only six lines of at most 128 KiB each are read, however large the file: what lies after the
+// sixth line is never read, and a line beyond the bound stops the load there, naming it.
+const std::size_t kLongest = SettingsReader::kLongestLine;
+const std::string kHeadLines = "2\r\n1\r\n2\r\n4\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    LongLines, LoadSettingsTest,
+    testing::Values(
+        LoadCase{"NameAtTheBound", kHeadLines + std::string(kLongest - 1, 'n') + "\r\npw\r\n",
+                 MakeSettings(2, 1, 2, "4", std::string(kLongest - 1, 'n'), "pw")},
+        LoadCase{"NameWithLineFeedOnlyAtTheBound",
+                 kHeadLines + std::string(kLongest, 'n') + "\npw\r\n",
+                 MakeSettings(2, 1, 2, "4", std::string(kLongest, 'n'), "pw")},
+        LoadCase{"NameOneBeyond",
+                 "5\r\n0\r\n3\r\n8\r\n" + std::string(kLongest, 'n') + "\r\npw\r\n",
+                 MakeSettings(5, 0, 3, "8", "My Quorbel Server", ""), EInOutError::kUnreadableLine},
+        LoadCase{"PasswordBeyondAtTheEnd", kHeadLines + "Name\r\n" + std::string(kLongest + 1, 'p'),
+                 MakeSettings(2, 1, 2, "4", "Name", ""), EInOutError::kUnreadableLine},
+        LoadCase{"WordsAfterANumberBeyond", "5 " + std::string(kLongest, 'w') + "\r\n0\r\n",
+                 MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), EInOutError::kUnreadableLine},
+        LoadCase{"BlankLinesBeforeANumberBeyond",
+                 "5\r\n" + std::string(kLongest + 1, '\n') + "0\r\n",
+                 MakeSettings(5, 1, 2, "4", "My Quorbel Server", ""), EInOutError::kUnreadableLine},
+        LoadCase{"MegabytesWithoutLineEndAfterTheSixthLine",
+                 kHeadLines + "Name\r\npw\r\n" + std::string(5 << 20, 'j'),
+                 MakeSettings(2, 1, 2, "4", "Name", "pw")},
+        LoadCase{"MegabytesOfLinesAfterTheSixthLine",
+                 kHeadLines + "Name\r\n\r\n" + std::string(5 << 20, '\n'),
+                 MakeSettings(2, 1, 2, "4", "Name", kKept)}),
+    LoadCaseName);
+
+// A file that an editor saved as UTF-16 (its byte-order mark first) reads as the text it holds;
+// the rest of the table is in ASCII, which every code page holds. Without the mark the bytes are
+// read as they are, and a sixth line holding a NUL byte is no password.
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+std::string WithoutMark(const std::string& bytes) {
+    return bytes.substr(2);
+}
+
+const std::u16string kUtf16File = u"5\r\n0\r\n3\r\n8\r\nArena\r\nsecret\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf16, LoadSettingsTest,
+    testing::Values(
+        LoadCase{"LittleEndian", Utf16(kUtf16File, false),
+                 MakeSettings(5, 0, 3, "8", "Arena", "secret")},
+        LoadCase{"BigEndian", Utf16(kUtf16File, true),
+                 MakeSettings(5, 0, 3, "8", "Arena", "secret")},
+        LoadCase{"LineFeedsOnlyAndNoPassword", Utf16(u"5\n0\n3\n8\nArena\n\n", false),
+                 MakeSettings(5, 0, 3, "8", "Arena", kKept)},
+        LoadCase{"AsNotepadSavesTheDefaults",
+                 Utf16(u"2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n", false), DefaultsFetched()},
+        LoadCase{"BadNumberStillStops", Utf16(u"5\r\nx\r\n3\r\n", true),
+                 MakeSettings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
+        LoadCase{"HalfACharacterAtTheEnd", Utf16(u"5\r\n0\r\n3\r\n8\r\nArena", false) + "A",
+                 MakeSettings(5, 0, 3, "8", "My Quorbel Server", ""), EInOutError::kUnreadableLine},
+        LoadCase{"HalfACharacterAfterTheSixthLine", Utf16(kUtf16File, false) + "A",
+                 MakeSettings(5, 0, 3, "8", "Arena", "secret")},
+        LoadCase{"NameBeyondTheBound",
+                 Utf16(u"5\r\n0\r\n3\r\n8\r\n" + std::u16string(kLongest, u'n') + u"\r\n", false),
+                 MakeSettings(5, 0, 3, "8", "My Quorbel Server", ""), EInOutError::kUnreadableLine},
+        LoadCase{"WithoutTheMarkNoPassword",
+                 WithoutMark(Utf16(u"5\r\n0\r\n3\r\n8\r\nA\r\npw\r\n", false)),
+                 MakeSettings(5, 0, 3,
+                              std::string("\0"
+                                          "8\0\0",
+                                          4),
+                              std::string("\0A\0\0", 4), kKept)},
+        LoadCase{"NulInTheSixthLine", kHeadLines + "Name\r\np" + std::string(1, '\0') + "w\r\n",
+                 MakeSettings(2, 1, 2, "4", "Name", kKept)}),
+    LoadCaseName);
+
+// Each line that cannot be read says which it is and why.
+TEST(SettingsFileLines, BeyondTheBoundNamesTheLine) {
+    MemoryPasswordStore passwords;
+    SettingsRun run;
+    LaunchSettings settings;
+    for (const auto& [file, message] : std::vector<std::pair<std::string, std::string>>{
+             {kHeadLines + std::string(kLongest + 1, 'x'),
+              "Line 5 of launcher.ini is longer than 131072 bytes"},
+             {"\r\n\r\n5 " + std::string(kLongest, 'x'),
+              "Line 3 of launcher.ini is longer than 131072 bytes"},
+             {Utf16(u"5\r\n0\r\n3\r\n8\r\nA\r\n", false) + "!",
+              "Line 6 of launcher.ini holds characters that cannot be converted to the system's "
+              "code page"}}) {
+        try {
+            LoadSettingsFromBytes(file, settings, passwords, run);
+            ADD_FAILURE() << "loaded " << message;
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.message(), message);
+        }
+    }
+}
+
+// The next save of a UTF-16 file writes the usual 8-bit bytes, and the store takes the password
+// that the sixth line held as text.
+TEST_F(SettingsFileTest, Utf16FileIsSavedAsEightBitText) {
+    for (const bool bigEndian : {false, true}) {
+        WriteBytes("launcher.ini", Utf16(kUtf16File, bigEndian));
+        LaunchSettings settings;
+        LoadSettings(settings, passwords, run);
+        SaveSettings(settings, passwords, run);
+        EXPECT_EQ(ReadBytes("launcher.ini"), "5\r\n0\r\n3\r\n8\r\nArena\r\n\r\n");
+        EXPECT_EQ(passwords.kept(), "secret");
+    }
+}
+
 // The sixth line as a save finds it for a run that never read it: by the load's own steps, past
 // number lines that are no numbers.
 TEST(SettingsFileSixthLine, IsFoundPastBadNumbers) {
@@ -184,6 +301,9 @@ TEST(SettingsFileSixthLine, IsFoundPastBadNumbers) {
              {"5\nx\n3\n8\nName\npw\n", "pw"},
              {kDefaultFile, ""},
              {"5\r\nabc\r\n", ""},
+             {"5\r\nx\r\n3\r\n8\r\nName\r\np" + std::string(1, '\0') + "w\r\n", ""},
+             {Utf16(u"5\r\nx\r\n3\r\n8\r\nName\r\nsecret\r\n", true), "secret"},
+             {WithoutMark(Utf16(u"5\r\nx\r\n3\r\n8\r\nName\r\nsecret\r\n", false)), ""},
              {"", ""}}) {
         EXPECT_EQ(SettingsFileSixthLine(file), sixthLine) << file;
     }
@@ -254,7 +374,7 @@ TEST_F(SettingsFileTest, FailedFileWriteLeavesThePasswordStoreAlone) {
 }
 
 // Lines far longer than any read buffer, with their CR LF (or a lone CR) at every position near
-// the 64 KiB boundaries, and a text of megabytes with lone CRs scattered through it.
+// the 64 KiB boundaries, and a text as long as a line may be with lone CRs scattered through it.
 TEST_F(SettingsFileTest, LongLinesLoadWhole) {
     const std::string head = "2\r\n1\r\n2\r\n4\r\n";
     for (std::size_t boundary : {std::size_t{65536}, std::size_t{131072}}) {
@@ -271,7 +391,7 @@ TEST_F(SettingsFileTest, LongLinesLoadWhole) {
             EXPECT_EQ(settings.serverName, name + "x") << "name of " << length << " bytes";
         }
     }
-    std::string withCarriageReturns(3 << 20, 'm');
+    std::string withCarriageReturns(SettingsReader::kLongestLine - 1, 'm');
     std::string expected;
     for (std::size_t i = 0; i < withCarriageReturns.size(); i += 4099) {
         withCarriageReturns[i] = '\r';
@@ -284,7 +404,7 @@ TEST_F(SettingsFileTest, LongLinesLoadWhole) {
     WriteBytes("launcher.ini", head + withCarriageReturns + "\r\n\r\n");
     LaunchSettings settings;
     LoadSettings(settings, passwords, run);
-    EXPECT_TRUE(settings.serverName == expected) << "the text of megabytes differs";
+    EXPECT_TRUE(settings.serverName == expected) << "the longest text differs";
     EXPECT_EQ(settings.serverPassword, kKept);
 }
 

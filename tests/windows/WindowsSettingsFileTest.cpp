@@ -123,8 +123,63 @@ TEST_F(WindowsSettingsFileTest, FolderOfThatNameIsNoFileButCannotBeWritten) {
 
 // Names that are no file on a disk are refused at once, never waited on.
 TEST_F(WindowsSettingsFileTest, DevicesAreNotRead) {
-    EXPECT_EQ(ErrorCodeOf([] { ReadWholeFile("NUL"); }), 5);
-    EXPECT_NE(ErrorCodeOf([] { ReadWholeFile("CON"); }), 0);
+    EXPECT_EQ(ErrorCodeOf([] { ReadWholeFile("NUL", 100); }), 5);
+    EXPECT_NE(ErrorCodeOf([] { ReadWholeFile("CON", 100); }), 0);
+}
+
+// A file larger than memory (sparse) is read no further than its six lines; a UTF-16 file is read
+// as its text, converted to the system's code page: a character that the code page lacks makes
+// its line unreadable, named in the error, rather than a "?".
+TEST_F(WindowsSettingsFileTest, HugeFileIsReadNoFurtherThanItsSixLines) {
+    WriteBytes("launcher.ini", "5\r\n0\r\n3\r\n8\r\nName\r\n\r\n");
+    {
+        Handle file(CreateFileA("launcher.ini", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+        DWORD returned = 0;
+        DeviceIoControl(file.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+        LARGE_INTEGER size{};
+        size.QuadPart = LONGLONG{3} << 30;
+        ASSERT_TRUE(SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(file.get()));
+    }
+    LaunchSettings settings;
+    EXPECT_EQ(Load(settings), 0);
+    EXPECT_EQ(settings, MakeSettings(5, 0, 3, "8", "Name", "kept"));
+    EXPECT_EQ(Save(), 0);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
+}
+
+TEST_F(WindowsSettingsFileTest, Utf16FileIsReadThroughTheCodePage) {
+    if (GetACP() != 1252) {
+        GTEST_SKIP() << "the cases are those of code page 1252";
+    }
+    const auto utf16 = [](const std::wstring& text) {
+        std::string bytes = "\xFF\xFE";
+        for (const wchar_t unit : text) {
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        }
+        return bytes;
+    };
+    WriteBytes("launcher.ini", utf16(L"5\r\n0\r\n3\r\n8\r\nCaf\u00e9\r\np\u00e4ss\r\n"));
+    LaunchSettings settings;
+    EXPECT_EQ(Load(settings), 0);
+    EXPECT_EQ(settings, MakeSettings(5, 0, 3, "8", "Caf\xE9", "p\xE4ss"));
+
+    for (const wchar_t* lacking : {L"\u4e00", L"\u0421", L"\u0101"}) { // 一, С, ā (no best fit)
+        WriteBytes("launcher.ini",
+                   utf16(std::wstring(L"5\r\n0\r\n3\r\n8\r\nA") + lacking + L"\r\n\r\n"));
+        LaunchSettings lacked;
+        try {
+            LoadSettings(lacked, passwords, run);
+            ADD_FAILURE() << "loaded a character that the code page lacks";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.message(), "Line 5 of launcher.ini holds characters that cannot be "
+                                       "converted to the system's code page");
+        }
+        EXPECT_EQ(lacked.serverName, "My Quorbel Server");
+    }
 }
 
 TEST_F(WindowsSettingsFileTest, SaveIntoAMissingFolderGivesThePathError) {

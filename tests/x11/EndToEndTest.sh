@@ -535,6 +535,26 @@ case_locked_keyring_unlocked_at_the_prompt() {
     expect_eq "the player's keyring afterwards" "kept pw" "$(player_keyring_password)"
 }
 
+# A launcher.ini that an editor saved as UTF-16 ("Unicode", with its byte-order mark) loads as the
+# text it holds, the password written on its sixth line included; the close writes the usual
+# bytes, and the keyring takes the password.
+case_utf16_file() {
+    { printf '\xff\xfe'; printf '5\r\n0\r\n2\r\n8\r\nAr\xc3\xa9na\r\nhand pw\r\n' |
+        iconv -f UTF-8 -t UTF-16LE; } >"$game/launcher.ini"
+    start_launcher
+    enter_starts_game "-w1280|-h720|-t|-f2" $'5\r\n0\r\n2\r\n8\r\nAr\xc3\xa9na\r\n\r\n'
+    expect_eq "keyring" "hand pw" "$(keyring_password)"
+}
+
+# A launcher.ini of gigabytes (sparse) whose six lines come first, which was read whole before: the
+# window shows the six lines, and the close writes them.
+case_huge_file() {
+    printf '5\r\n0\r\n2\r\n8\r\nArena\r\n\r\n' >"$game/launcher.ini"
+    truncate -s 3G "$game/launcher.ini"
+    start_launcher
+    enter_starts_game "-w1280|-h720|-t|-f2" $'5\r\n0\r\n2\r\n8\r\nArena\r\n\r\n'
+}
+
 # --- A player who may not write the game folder --------------------------------------------------
 
 # A game folder of root's without launcher.ini: the close saves the player's copy in private

@@ -1,0 +1,26 @@
+#pragma once
+
+// Whether someone other than the player, or root, could have put a name into a folder: a
+// symbolic link planted there could turn a save of the player's onto a file of the player's own
+// (a link named launcher.ini to ~/.bashrc). The facts are the system's (launch/posix); the rule
+// is here.
+
+#include <cstdint>
+#include <vector>
+
+struct FolderFacts {
+    // An account that a group lists but that the system does not know.
+    static constexpr std::uint32_t kUnknownAccount = 0xFFFFFFFF;
+
+    std::uint32_t owner = 0; // the folder's owner
+    std::uint32_t mode = 0;  // its permission bits, as POSIX numbers them (0775)
+    // Who may have the folder's group: the accounts that it lists as members and those whose
+    // primary group it is. Only asked for where the group may write the folder.
+    std::vector<std::uint32_t> groupMembers;
+};
+
+// True when someone other than `player` or root may write the folder: an owner who is neither,
+// everyone (the sticky bit or not: anyone may still add a name that is not there), or a group
+// that has a member besides them. A user-private group, which only the player may have, is the
+// player alone.
+bool OthersMayPlantIn(const FolderFacts& folder, std::uint32_t player);

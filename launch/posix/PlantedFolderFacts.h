@@ -1,0 +1,25 @@
+#pragma once
+
+// The system's facts for the planted-folder rule (see launch/PlantedFolder.h), and the files that
+// it keeps a save or a load from following.
+
+#include "launch/EInOutError.h"
+
+#include <string>
+#include <sys/stat.h>
+
+// True when someone other than the player (the effective user) or root may write the folder whose
+// status is `folder` (see OthersMayPlantIn). The group's members come from the system's account
+// and group databases.
+bool OthersMayPlantInFolder(const struct stat& folder);
+
+// The folder part of `name` ("." for a name without one) and the name within it.
+struct FolderAndName {
+    std::string folder;
+    std::string name;
+};
+FolderAndName SplitFolder(const std::string& name);
+
+// The error of a symbolic link that is not followed because others could have planted it: "File
+// access denied", with ELOOP as the system's error.
+EInOutError PlantedLinkError();
