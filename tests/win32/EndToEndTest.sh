@@ -141,8 +141,9 @@ case_credential_from_windows_tools() {
 }
 
 # A credential holding a line break (CR LF, as CredWriteW takes it) traps nobody: an error box at
-# start says why it is not shown, the password field stays empty, the server starts without it,
-# the close saves launcher.ini and ends the launcher, and the credential stays as it was.
+# start says why it is not shown, the password field stays empty, "Start the server" starts no
+# server without it, the close saves launcher.ini and ends the launcher, and the credential stays
+# as it was.
 case_credential_with_a_line_break() {
     local secret=660069007200730074000d000a007300650063006f006e006400 # "first\r\nsecond"
     credential write "$secret"
@@ -151,9 +152,11 @@ case_credential_with_a_line_break() {
     main=$(find_window main)
     focus "$main"
     click "${SERVER_TAB[@]}"
+    # The password that could not be read keeps the server from starting without it.
     click "${START_BUTTON[@]}"
-    wait_starts 1
-    expect_eq "server" "-d|-c4|-nMy Quorbel Server" "$(starts)"
+    answer_box
+    expect_eq "starts" "" "$(starts)"
+    focus "$main"
     close_saves "$DEFAULTS"
     expect_eq "the credential" "$secret" "$(credential read)"
 }
