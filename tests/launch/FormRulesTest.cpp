@@ -334,10 +334,11 @@ TEST(FormRulesEnd, NothingRunsOnceTheCloseHasSucceeded) {
     EXPECT_EQ(passwords.stores(), stores);
     EXPECT_FALSE(fs::exists("launcher.ini"));
 }
-// "Start the server" after the kept password could not be read: the password field is empty only
-// because the store failed, so the server would start public. It starts nothing, and says so,
-// unless the player has edited the field (typed a password, or emptied it on purpose); a desktop
-// without any store, or a store that keeps nothing, starts as ever.
+// "Start the server" after the kept password could not be read, or was never asked for (the load
+// stopped before the sixth line): the password field is empty only because of that, so the
+// server would start public. It starts nothing, and says so, unless the player has edited the
+// field (typed a password, or emptied it on purpose); a desktop without any store, or a store
+// that keeps nothing, starts as ever.
 struct ServerStartCase {
     const char* name;
     std::optional<std::string> file; // launcher.ini at start; none when empty
@@ -346,6 +347,7 @@ struct ServerStartCase {
     std::optional<std::string> typed; // the player's edit of the password field, if any
     const char* refusal;              // the start's error; "" when the server starts
     std::vector<std::string> server;  // the server's arguments when it starts
+    Start start = Start::Readable;    // launcher.ini at start
 };
 
 void PrintTo(const ServerStartCase& c, std::ostream* out) {
@@ -357,6 +359,12 @@ class ServerStartTest : public testing::TestWithParam<ServerStartCase> {};
 constexpr char kUnreadRefusal[] =
     "The keyring did not give the password. No server was started, since it would start without "
     "its password: type the password into the Password field.";
+constexpr char kUnseenRefusal[] =
+    "The server password kept in the keyring was not read, since launcher.ini could not be read "
+    "to its end. No server was started, since it would start without its password: type the "
+    "password into the Password field.";
+// The load stops at the second line, before the sixth, which is empty.
+const std::string kBadNumberEmptySixth = "2\r\nword\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n";
 
 TEST_P(ServerStartTest, NeverWithoutTheUnreadPassword) {
     const ServerStartCase& c = GetParam();
@@ -372,9 +380,15 @@ TEST_P(ServerStartTest, NeverWithoutTheUnreadPassword) {
     }
     FormRules rules(passwords);
     LaunchSettings settings;
-    try {
-        rules.Create(settings);
-    } catch (const PasswordStoreError&) {
+    {
+        std::unique_ptr<LockHolder> other;
+        if (c.start == Start::Locked) {
+            other = std::make_unique<LockHolder>("launcher.ini", LockHolder::Kind::Flock, true);
+        }
+        try {
+            rules.Create(settings);
+        } catch (const Exception&) {
+        }
     }
     if (c.typed) {
         settings.serverPassword = *c.typed;
@@ -439,8 +453,80 @@ INSTANTIATE_TEST_SUITE_P(
                     ServerStartCase{"KeptPasswordEmptiedStarts", kDefaultFile, Fetch::Gives, kKept,
                                     "", "", kPublicServer},
                     ServerStartCase{"ByHandSixthLineStarts", kByHand, Fetch::Refused, kKept,
-                                    std::nullopt, "", ServerWith("by hand")}),
+                                    std::nullopt, "", ServerWith("by hand")},
+                    // The load stopped before the sixth line, so the store was never asked: the
+                    // press asks it.
+                    ServerStartCase{"BadNumberLineKeptRefuses",
+                                    kBadNumberEmptySixth,
+                                    Fetch::Gives,
+                                    kKept,
+                                    std::nullopt,
+                                    kUnseenRefusal,
+                                    {}},
+                    ServerStartCase{"BadNumberLineUnseenByHandKeptRefuses",
+                                    kBadNumber,
+                                    Fetch::Gives,
+                                    kKept,
+                                    std::nullopt,
+                                    kUnseenRefusal,
+                                    {}},
+                    ServerStartCase{"BadNumberLineNothingKeptStarts", kBadNumberEmptySixth,
+                                    Fetch::Gives, "", std::nullopt, "", kPublicServer},
+                    ServerStartCase{"BadNumberLineNoStoreAtAllStarts", kBadNumberEmptySixth,
+                                    Fetch::Missing, kKept, std::nullopt, "", kPublicServer},
+                    ServerStartCase{"BadNumberLineStoreFailsRefuses",
+                                    kBadNumberEmptySixth,
+                                    Fetch::Refused,
+                                    kKept,
+                                    std::nullopt,
+                                    kUnreadRefusal,
+                                    {}},
+                    ServerStartCase{"BadNumberLineTypedStarts", kBadNumberEmptySixth, Fetch::Gives,
+                                    kKept, "typed", "", ServerWith("typed")},
+                    ServerStartCase{"BadNumberLineEmptiedByThePlayerStarts", kBadNumberEmptySixth,
+                                    Fetch::Gives, kKept, "", "", kPublicServer},
+                    ServerStartCase{"UnreadableFileKeptRefuses",
+                                    kDefaultFile,
+                                    Fetch::Gives,
+                                    kKept,
+                                    std::nullopt,
+                                    kUnseenRefusal,
+                                    {},
+                                    Start::Locked},
+                    ServerStartCase{"UnreadableFileNothingKeptStarts", kDefaultFile, Fetch::Gives,
+                                    "", std::nullopt, "", kPublicServer, Start::Locked}),
     [](const testing::TestParamInfo<ServerStartCase>& info) { return info.param.name; });
+
+// The store that "Start the server" asked after a load that stopped before the sixth line is still
+// unknown to the run: the close neither removes the kept password (the player never saw it) nor
+// stores one, and the unseen sixth line stays, whether the field stayed as shown or the player
+// emptied it after the refusal.
+TEST(UnseenPasswordServerStart, CloseAfterTheRefusalKeepsWhatIsKept) {
+    for (const bool emptiedByThePlayer : {false, true}) {
+        SCOPED_TRACE(emptiedByThePlayer ? "emptied by the player" : "as shown");
+        TemporaryDirectory folder;
+        folder.WorkingIn();
+        StandInGame game(folder.path());
+        WriteBytes("launcher.ini", kBadNumber);
+        MemoryPasswordStore passwords(kKept);
+        FormRules rules(passwords);
+        LaunchSettings settings;
+        EXPECT_THROW(rules.Create(settings), EInOutError);
+        EXPECT_EQ(passwords.fetches(), 0);
+        EXPECT_THROW(rules.StartServer(settings, false), Exception);
+        EXPECT_EQ(passwords.fetches(), 1);
+        if (emptiedByThePlayer) {
+            rules.StartServer(settings, true);
+            ASSERT_TRUE(game.WaitForStarts(1));
+            EXPECT_EQ(game.Starts().front().arguments, kPublicServer);
+        }
+
+        EXPECT_EQ(rules.Close(settings), FormOutcome::End());
+        EXPECT_EQ(passwords.kept(), kKept);
+        EXPECT_EQ(passwords.stores(), 0);
+        EXPECT_EQ(SettingsFileSixthLine(ReadBytes("launcher.ini")), "by hand");
+    }
+}
 
 // A close whose save fails keeps the window, so that the player can mend the cause; the next one
 // that fails again ends the program all the same, saying that nothing was saved. A typed password

@@ -342,6 +342,32 @@ case_unread_sixth_line_survives() {
     expect_eq "keyring" "handpw" "$(keyring_password)"
 }
 
+# A number line that stops the load keeps the run from asking the keyring for the password:
+# "Start the server" asks it then, and with a password kept there starts nothing and says so. The
+# player types the password, and the server starts with it; the kept password stays.
+case_bad_number_starts_no_server_without_the_kept_password() {
+    printf '2\r\nword\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n' >"$game/launcher.ini"
+    keep_password "kept pw"
+    start_launcher
+    answer_box
+    main=$(find_window main)
+    no_box
+    focus "$main"
+    click "${SERVER_TAB[@]}"
+    click "${START_BUTTON[@]}"
+    answer_box
+    still_running
+    expect_eq "servers started with the field as shown" "" "$(starts)"
+    focus "$main"
+    type_into "${PASSWORD_EDIT[@]}" "kept pw"
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nMy Quorbel Server|-pkept pw" "$(starts)"
+    close_saves $'2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+    wait_games_ended
+    expect_eq "keyring" "kept pw" "$(keyring_password)"
+}
+
 # A launcher.ini that an editor saved with a UTF-8 byte-order mark loads; the close writes it
 # without the mark.
 case_byte_order_mark_file() {
