@@ -3,6 +3,7 @@
 #include "launch/CommandLines.h"
 #include "launch/ErrorBoxText.h"
 #include "launch/PasswordStoreError.h"
+#include "launch/PasswordStoreName.h"
 #include "launch/ServerSwitches.h"
 #include "launch/SettingsFile.h"
 #include "launch/StartProgram.h"
@@ -19,16 +20,45 @@ FormOutcome FormRules::StartGame(const LaunchSettings& settings) {
     return Close(settings);
 }
 
+namespace {
+constexpr char kNoServerStarted[] = " No server was started, since it would start without its "
+                                    "password: type the password into the Password field.";
+} // namespace
+
 void FormRules::StartServer(const LaunchSettings& settings, bool passwordEdited) {
     if (!ended_) {
-        if (run_.fetchFailure && settings.serverPassword.empty() && !passwordEdited) {
-            throw Exception(ErrorBoxText(*run_.fetchFailure) +
-                            " No server was started, since it would start without its password: "
-                            "type the password into the Password field.");
+        if (settings.serverPassword.empty() && !passwordEdited) {
+            RequireNoUnshownPassword();
         }
         const std::string line = ServerCommandLine(settings);
         RequireServerSwitches(settings, line);
         StartProgram(line);
+    }
+}
+
+void FormRules::RequireNoUnshownPassword() {
+    if (run_.fetchFailure) {
+        throw Exception(ErrorBoxText(*run_.fetchFailure) + kNoServerStarted);
+    }
+    if (run_.sixthLineRead) {
+        return; // the store was asked at start, or the sixth line gave the password
+    }
+    // The load stopped before the sixth line, so the store was never asked: it is asked now, and
+    // what it gives is neither shown nor taken as known to the run, so that no save removes or
+    // stores anything because of it.
+    bool keeps = false;
+    try {
+        keeps = !passwords_.Fetch().empty();
+    } catch (const PasswordStoreError& error) {
+        if (error.cause() == PasswordStoreError::Cause::Missing) {
+            return; // no store at all keeps nothing
+        }
+        throw Exception(ErrorBoxText(error.message()) + kNoServerStarted);
+    }
+    if (keeps) {
+        throw Exception(std::string("The server password kept in ") + PasswordStoreName() +
+                        " was not read, since launcher.ini could not be read to its end." +
+                        kNoServerStarted);
     }
 }
 

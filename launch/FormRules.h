@@ -39,11 +39,11 @@ public:
 
     // Button2Click: starts one more server; the window stays. Throws Exception, and starts nothing,
     // when a field's text would move or add the server's switches (see RequireServerSwitches), or
-    // when the kept password could not be read at start (the store is there and failed) and the
-    // password field is empty without the player having edited it: a private server must not
-    // start public because its password stayed in the store. `passwordEdited`: the player has
-    // changed the password field since the window showed it (the toolkit's own modified flag), so
-    // that a field the player emptied starts the server without a password.
+    // when the password field is empty without the player having edited it and the store may
+    // keep a password that the window never showed (see RequireNoUnshownPassword): a private
+    // server must not start public because its password stayed in the store. `passwordEdited`:
+    // the player has changed the password field since the window showed it (the toolkit's own
+    // modified flag), so that a field the player emptied starts the server without a password.
     void StartServer(const LaunchSettings& settings, bool passwordEdited);
 
     // The close operation: FormClose saves the settings, and the program ends. A failed file
@@ -60,6 +60,13 @@ public:
     bool Ended() const { return ended_; }
 
 private:
+    // For a password field that is empty as the window showed it: throws Exception when the kept
+    // password could not be read at start (the store is there and failed), or when the load
+    // stopped before the sixth line (a number line, a file that could not be read), so never
+    // asked the store, and the store, asked now (bounded as every wait for it), keeps a password
+    // or fails. A store missing altogether, or one that keeps nothing, lets the server start.
+    void RequireNoUnshownPassword();
+
     // Within a handler of Close's failure, which has that `message`: rethrows it at the first
     // failure, ends the program with the message at the next.
     FormOutcome CloseFailed(const std::string& message);

@@ -1,0 +1,5 @@
+#include "launch/PasswordStoreName.h"
+
+const char* PasswordStoreName() {
+    return "the keyring";
+}
