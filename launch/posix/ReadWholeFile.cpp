@@ -37,7 +37,7 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t mo
         throw SystemFileError(errno);
     }
     // A symbolic link in a folder where others could have planted it is never followed.
-    const bool planted = OthersMayPlantInFolder(folderStatus);
+    const bool planted = OthersMayPlantInFolder(parts.folder, folderStatus);
     // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
     struct stat named {};
     if (::fstatat(folder.get(), parts.name.c_str(), &named, planted ? AT_SYMLINK_NOFOLLOW : 0) <

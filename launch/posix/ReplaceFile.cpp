@@ -246,8 +246,8 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
     const FolderAndName parts = SplitFolder(name);
     const FileDescriptor folder(::open(parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat folderStatus {};
-    const bool planted =
-        folder && ::fstat(folder.get(), &folderStatus) == 0 && OthersMayPlantInFolder(folderStatus);
+    const bool planted = folder && ::fstat(folder.get(), &folderStatus) == 0 &&
+                         OthersMayPlantInFolder(parts.folder, folderStatus);
     // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
     struct stat named {};
     if (planted) {

@@ -70,7 +70,8 @@ bool FoldersOfPlayer(const std::string& config, const std::string& copyPath) {
         if (::stat(copyPath.substr(0, end).c_str(), &status) < 0) {
             return true;
         }
-        if (status.st_uid != ::geteuid() || OthersMayPlantInFolder(status)) {
+        if (status.st_uid != ::geteuid() ||
+            OthersMayPlantInFolder(copyPath.substr(0, end), status)) {
             return false;
         }
     }
@@ -82,8 +83,9 @@ bool IsPlantedLink(const std::string& name) {
     const FolderAndName parts = SplitFolder(name);
     struct stat folder {};
     struct stat named {};
-    return ::stat(parts.folder.c_str(), &folder) == 0 && OthersMayPlantInFolder(folder) &&
-           ::lstat(name.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+    return ::stat(parts.folder.c_str(), &folder) == 0 &&
+           OthersMayPlantInFolder(parts.folder, folder) && ::lstat(name.c_str(), &named) == 0 &&
+           S_ISLNK(named.st_mode);
 }
 
 class PosixFacts : public SettingsPlaceFacts {
