@@ -47,7 +47,9 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t mo
         }
         throw SystemFileError(errno);
     }
-    if (planted && S_ISLNK(named.st_mode)) {
+    // Another user's FIFO, device or socket there is as much planted as a link.
+    if (planted && (S_ISLNK(named.st_mode) || (!S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode) &&
+                                               named.st_uid != ::geteuid()))) {
         throw PlantedLinkError();
     }
     if (IsFolderElseRegular(named)) {

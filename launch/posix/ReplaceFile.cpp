@@ -252,7 +252,9 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
     struct stat named {};
     if (planted) {
         if (::fstatat(folder.get(), parts.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (S_ISLNK(named.st_mode)) {
+            // Another user's FIFO or folder there is as much planted as a link.
+            if (S_ISLNK(named.st_mode) ||
+                (!S_ISREG(named.st_mode) && named.st_uid != ::geteuid())) {
                 throw PlantedLinkError();
             }
             if (!S_ISREG(named.st_mode)) {

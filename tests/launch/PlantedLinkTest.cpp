@@ -299,6 +299,28 @@ TEST_F(TwoPlayersTest, LinkPlantedWhileTheWindowIsOpenIsNotFollowed) {
     EXPECT_EQ(NameLoaded(victim), "Victim Server");
 }
 
+// What the other player puts in place of launcher.ini that is no regular file (a FIFO, a folder)
+// is nothing that the victim could mend: as with a link, the close saves the victim's own copy,
+// which the next run reads, instead of failing at every close until the settings are lost.
+TEST_F(TwoPlayersTest, OtherKindsOfFilePlantedInPlaceOfTheFileGetTheCopy) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        fs::remove_all(home / ".config" / "quorbel-launcher");
+        fs::remove_all(game / "launcher.ini");
+        ASSERT_EQ(LoadAndSave(other, "Shared Server"), 0);
+        ASSERT_EQ(As(other,
+                     [&] {
+                         fs::remove("launcher.ini");
+                         return fifo ? ::mkfifo("launcher.ini", 0644)
+                                     : ::mkdir("launcher.ini", 0755);
+                     }),
+                  0);
+        EXPECT_EQ(LoadAndSave(victim, "Victim Server"), fifo ? 100 : 0);
+        EXPECT_EQ(ReadBytes(copy), "2\r\n1\r\n2\r\n4\r\nVictim Server\r\n\r\n");
+        EXPECT_EQ(NameLoaded(victim), "Victim Server");
+    }
+}
+
 // A link that was there before the start is not read either (the box says "File access denied"
 // and the window shows the defaults); the close saves the copy. So also in a folder that anyone
 // may write, sticky or not.
