@@ -15,6 +15,7 @@ bool OthersMayPlantIn(const FolderFacts& folder, std::uint32_t player) {
     if (isSomeoneElse(folder.owner) || (folder.mode & kOthersMayWrite) != 0) {
         return true;
     }
-    return (folder.mode & kGroupMayWrite) != 0 &&
-           std::any_of(folder.groupMembers.begin(), folder.groupMembers.end(), isSomeoneElse);
+    return ((folder.mode & kGroupMayWrite) != 0 &&
+            std::any_of(folder.groupMembers.begin(), folder.groupMembers.end(), isSomeoneElse)) ||
+           std::any_of(folder.aclWriters.begin(), folder.aclWriters.end(), isSomeoneElse);
 }

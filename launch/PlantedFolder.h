@@ -17,10 +17,13 @@ struct FolderFacts {
     // Who may have the folder's group: the accounts that it lists as members and those whose
     // primary group it is. Only asked for where the group may write the folder.
     std::vector<std::uint32_t> groupMembers;
+    // The accounts that the folder's access ACL lets write by name: its named users, and the
+    // members of its named groups, where the ACL's mask lets them write.
+    std::vector<std::uint32_t> aclWriters;
 };
 
 // True when someone other than `player` or root may write the folder: an owner who is neither,
-// everyone (the sticky bit or not: anyone may still add a name that is not there), or a group
-// that has a member besides them. A user-private group, which only the player may have, is the
-// player alone.
+// everyone (the sticky bit or not: anyone may still add a name that is not there), a group
+// that has a member besides them, or an account that an ACL lets write. A user-private group,
+// which only the player may have, is the player alone.
 bool OthersMayPlantIn(const FolderFacts& folder, std::uint32_t player);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,14 +39,64 @@ std::vector<std::uint32_t> GroupMembers(gid_t group) {
     ::endpwent();
     return members;
 }
+
+// The accounts that the access ACL of the folder at `path` lets write by name (see
+// FolderFacts::aclWriters); for a folder whose group's permission bits, which are the ACL's mask
+// when there is one, let write. The ACL is read as the system keeps it: a version number, then
+// entries of a tag, the permissions and an account, little-endian. An ACL that cannot be read
+// as such is taken to let an unknown account write.
+std::vector<std::uint32_t> AclWriters(const std::string& path) {
+    constexpr std::uint32_t kAclVersion = 2;
+    constexpr std::uint16_t kNamedUser = 0x02;
+    constexpr std::uint16_t kNamedGroup = 0x08;
+    constexpr std::uint16_t kWrite = 0x02;
+    constexpr std::size_t kHeader = 4;
+    constexpr std::size_t kEntry = 8;
+    std::vector<unsigned char> acl(kHeader + 64 * kEntry);
+    ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size());
+    while (size < 0 && errno == ERANGE && acl.size() < (std::size_t{1} << 20)) {
+        acl.resize(acl.size() * 8);
+        size = ::getxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size());
+    }
+    if (size < 0) {
+        // No ACL (ENODATA), a file system without them, or a folder gone since: the permission
+        // bits say it all, or the open that follows fails.
+        return {};
+    }
+    const auto number = [&acl](std::size_t at, std::size_t bytes) {
+        std::uint32_t value = 0;
+        for (std::size_t byte = 0; byte < bytes; ++byte) {
+            value |= std::uint32_t{acl[at + byte]} << (8 * byte);
+        }
+        return value;
+    };
+    const auto length = static_cast<std::size_t>(size);
+    if (length < kHeader || (length - kHeader) % kEntry != 0 || number(0, 4) != kAclVersion) {
+        return {FolderFacts::kUnknownAccount};
+    }
+    std::vector<std::uint32_t> writers;
+    for (std::size_t at = kHeader; at < length; at += kEntry) {
+        const std::uint32_t tag = number(at, 2);
+        const bool write = (number(at + 2, 2) & kWrite) != 0;
+        const std::uint32_t id = number(at + 4, 4);
+        if (tag == kNamedUser && write) {
+            writers.push_back(id);
+        } else if (tag == kNamedGroup && write) {
+            const std::vector<std::uint32_t> members = GroupMembers(id);
+            writers.insert(writers.end(), members.begin(), members.end());
+        }
+    }
+    return writers;
+}
 } // namespace
 
-bool OthersMayPlantInFolder(const struct stat& folder) {
+bool OthersMayPlantInFolder(const std::string& path, const struct stat& folder) {
     FolderFacts facts;
     facts.owner = folder.st_uid;
     facts.mode = folder.st_mode & 07777;
     if ((folder.st_mode & S_IWGRP) != 0) {
         facts.groupMembers = GroupMembers(folder.st_gid);
+        facts.aclWriters = AclWriters(path);
     }
     return OthersMayPlantIn(facts, ::geteuid());
 }

@@ -8,10 +8,11 @@
 #include <string>
 #include <sys/stat.h>
 
-// True when someone other than the player (the effective user) or root may write the folder whose
-// status is `folder` (see OthersMayPlantIn). The group's members come from the system's account
-// and group databases.
-bool OthersMayPlantInFolder(const struct stat& folder);
+// True when someone other than the player (the effective user) or root may write the folder at
+// `path`, whose status is `folder` (see OthersMayPlantIn). The group's members come from the
+// system's account and group databases, the accounts named by an ACL from the folder's access
+// ACL.
+bool OthersMayPlantInFolder(const std::string& path, const struct stat& folder);
 
 // The folder part of `name` ("." for a name without one) and the name within it.
 struct FolderAndName {

@@ -37,7 +37,7 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t mo
         throw SystemFileError(errno);
     }
     // A symbolic link in a folder where others could have planted it is never followed.
-    const bool planted = OthersMayPlantInFolder(folderStatus);
+    const bool planted = OthersMayPlantInFolder(parts.folder, folderStatus);
     // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
     struct stat named {};
     if (::fstatat(folder.get(), parts.name.c_str(), &named, planted ? AT_SYMLINK_NOFOLLOW : 0) <
@@ -47,7 +47,9 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t mo
         }
         throw SystemFileError(errno);
     }
-    if (planted && S_ISLNK(named.st_mode)) {
+    // Another user's FIFO, device or socket there is as much planted as a link.
+    if (planted && (S_ISLNK(named.st_mode) || (!S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode) &&
+                                               named.st_uid != ::geteuid()))) {
         throw PlantedLinkError();
     }
     if (IsFolderElseRegular(named)) {

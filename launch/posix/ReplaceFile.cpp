@@ -246,13 +246,15 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
     const FolderAndName parts = SplitFolder(name);
     const FileDescriptor folder(::open(parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat folderStatus {};
-    const bool planted =
-        folder && ::fstat(folder.get(), &folderStatus) == 0 && OthersMayPlantInFolder(folderStatus);
+    const bool planted = folder && ::fstat(folder.get(), &folderStatus) == 0 &&
+                         OthersMayPlantInFolder(parts.folder, folderStatus);
     // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
     struct stat named {};
     if (planted) {
         if (::fstatat(folder.get(), parts.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (S_ISLNK(named.st_mode)) {
+            // Another user's FIFO or folder there is as much planted as a link.
+            if (S_ISLNK(named.st_mode) ||
+                (!S_ISREG(named.st_mode) && named.st_uid != ::geteuid())) {
                 throw PlantedLinkError();
             }
             if (!S_ISREG(named.st_mode)) {

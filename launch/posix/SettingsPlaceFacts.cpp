@@ -70,20 +70,23 @@ bool FoldersOfPlayer(const std::string& config, const std::string& copyPath) {
         if (::stat(copyPath.substr(0, end).c_str(), &status) < 0) {
             return true;
         }
-        if (status.st_uid != ::geteuid() || OthersMayPlantInFolder(status)) {
+        if (status.st_uid != ::geteuid() ||
+            OthersMayPlantInFolder(copyPath.substr(0, end), status)) {
             return false;
         }
     }
     return true;
 }
 
-// True when `name` is a symbolic link in a folder that others could have planted it in.
+// True when `name` is a symbolic link, or another user's name that is no regular file, in a folder
+// that others could have planted it in.
 bool IsPlantedLink(const std::string& name) {
     const FolderAndName parts = SplitFolder(name);
     struct stat folder {};
     struct stat named {};
-    return ::stat(parts.folder.c_str(), &folder) == 0 && OthersMayPlantInFolder(folder) &&
-           ::lstat(name.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+    return ::stat(parts.folder.c_str(), &folder) == 0 &&
+           OthersMayPlantInFolder(parts.folder, folder) && ::lstat(name.c_str(), &named) == 0 &&
+           (S_ISLNK(named.st_mode) || (!S_ISREG(named.st_mode) && named.st_uid != ::geteuid()));
 }
 
 class PosixFacts : public SettingsPlaceFacts {

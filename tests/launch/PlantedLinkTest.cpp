@@ -17,6 +17,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,6 +36,7 @@ struct PlantCase {
     std::uint32_t mode;
     std::vector<std::uint32_t> groupMembers;
     bool othersMayPlant;
+    std::vector<std::uint32_t> aclWriters = {};
 };
 
 void PrintTo(const PlantCase& c, std::ostream* out) {
@@ -49,6 +51,7 @@ TEST_P(PlantedFolderTest, OthersMayPlantWhereAnyoneButThePlayerOrRootMayWrite) {
     folder.owner = c.owner;
     folder.mode = c.mode;
     folder.groupMembers = c.groupMembers;
+    folder.aclWriters = c.aclWriters;
     EXPECT_EQ(OthersMayPlantIn(folder, kPlayer), c.othersMayPlant);
 }
 
@@ -68,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlantCase{"AnyoneMayWrite", kPlayer, 0777, {}, true},
         PlantCase{"AnyoneMayWriteStickyAsTmp", kRoot, 01777, {}, true},
         PlantCase{"OwnedByAnotherUser", kOther, 0755, {}, true},
-        PlantCase{"OwnedByAnotherUserReadOnly", kOther, 0555, {}, true}),
+        PlantCase{"OwnedByAnotherUserReadOnly", kOther, 0555, {}, true},
+        PlantCase{"AclLetsAnotherUserWrite", kRoot, 0775, {kRoot}, true, {kPlayer, kOther}},
+        PlantCase{"AclLetsThePlayerAndRootWrite", kRoot, 0775, {kRoot}, false, {kPlayer, kRoot}},
+        PlantCase{"AclNamesAnUnknownAccount", kPlayer, 0775, {kPlayer}, true, {kUnknown}}),
     [](const testing::TestParamInfo<PlantCase>& info) { return info.param.name; });
 
 // --- Two players in one group ------------------------------------------------------------------
@@ -293,6 +299,28 @@ TEST_F(TwoPlayersTest, LinkPlantedWhileTheWindowIsOpenIsNotFollowed) {
     EXPECT_EQ(NameLoaded(victim), "Victim Server");
 }
 
+// What the other player puts in place of launcher.ini that is no regular file (a FIFO, a folder)
+// is nothing that the victim could mend: as with a link, the close saves the victim's own copy,
+// which the next run reads, instead of failing at every close until the settings are lost.
+TEST_F(TwoPlayersTest, OtherKindsOfFilePlantedInPlaceOfTheFileGetTheCopy) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        fs::remove_all(home / ".config" / "quorbel-launcher");
+        fs::remove_all(game / "launcher.ini");
+        ASSERT_EQ(LoadAndSave(other, "Shared Server"), 0);
+        ASSERT_EQ(As(other,
+                     [&] {
+                         fs::remove("launcher.ini");
+                         return fifo ? ::mkfifo("launcher.ini", 0644)
+                                     : ::mkdir("launcher.ini", 0755);
+                     }),
+                  0);
+        EXPECT_EQ(LoadAndSave(victim, "Victim Server"), fifo ? 100 : 0);
+        EXPECT_EQ(ReadBytes(copy), "2\r\n1\r\n2\r\n4\r\nVictim Server\r\n\r\n");
+        EXPECT_EQ(NameLoaded(victim), "Victim Server");
+    }
+}
+
 // A link that was there before the start is not read either (the box says "File access denied"
 // and the window shows the defaults); the close saves the copy. So also in a folder that anyone
 // may write, sticky or not.
@@ -353,5 +381,60 @@ TEST_F(TwoPlayersTest, CopyIsNotKeptBelowAFolderTheGroupMayWrite) {
     EXPECT_EQ(LoadAndSave(victim, "Victim Server"), 0);
     EXPECT_EQ(NameLoaded(victim), "Victim Server");
     EXPECT_EQ(ReadBytes(bashrc), kBashrc);
+}
+// A game folder of root's, 0755 to its owner and group, that an access ACL lets both players
+// write (by name, or through a named group): the other player's link is neither read nor
+// written through, as in a folder that the shared group owns.
+TEST_F(TwoPlayersTest, LinkInAFolderThatAnAclLetsOthersWriteIsNotFollowed) {
+    ASSERT_EQ(::chown(game.c_str(), 0, 0), 0);
+    struct AclCase {
+        const char* name;
+        std::vector<std::pair<std::uint16_t, std::uint32_t>> writers; // ACL tag, account
+    };
+    constexpr std::uint16_t kAclUser = 0x02;
+    constexpr std::uint16_t kAclGroup = 0x08;
+    for (const AclCase& c :
+         {AclCase{"named users", {{kAclUser, victim.uid}, {kAclUser, other.uid}}},
+          AclCase{"named group", {{kAclGroup, accounts.shared()}}}}) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(bashrc, kBashrc);
+        fs::remove_all(home / ".config" / "quorbel-launcher");
+        fs::remove(game / "launcher.ini");
+        ASSERT_EQ(::chmod(game.c_str(), 0755), 0);
+        // The raw access ACL (version 2, little-endian entries of tag, permissions, account).
+        std::string acl("\x02\0\0\0", 4);
+        const auto add = [&acl](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+            const std::uint64_t entry =
+                tag | std::uint64_t{permissions} << 16 | std::uint64_t{id} << 32;
+            for (int byte = 0; byte < 8; ++byte) {
+                acl += static_cast<char>(entry >> (8 * byte));
+            }
+        };
+        constexpr std::uint32_t kNoAccount = 0xFFFFFFFF;
+        // The entries in the order the system requires: the owner, named users, the owning
+        // group, named groups, the mask, everyone else.
+        for (const std::uint16_t tag :
+             {std::uint16_t{0x01}, kAclUser, std::uint16_t{0x04}, kAclGroup}) {
+            if (tag == 0x01 || tag == 0x04) {
+                add(tag, tag == 0x01 ? 7 : 5, kNoAccount);
+            }
+            for (const auto& [writerTag, id] : c.writers) {
+                if (writerTag == tag) {
+                    add(tag, 7, id);
+                }
+            }
+        }
+        add(0x10, 7, kNoAccount); // the mask
+        add(0x20, 5, kNoAccount); // everyone else
+        if (::setxattr(game.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) < 0) {
+            GTEST_SKIP() << "the file system keeps no ACLs";
+        }
+        Plant();
+        EXPECT_EQ(NameLoaded(victim), "load failed: 5");
+        EXPECT_EQ(LoadAndSave(victim, "Victim Server"), 100);
+        EXPECT_EQ(ReadBytes(bashrc), kBashrc);
+        EXPECT_TRUE(fs::is_symlink(game / "launcher.ini"));
+        EXPECT_EQ(NameLoaded(victim), "Victim Server");
+    }
 }
 } // namespace
