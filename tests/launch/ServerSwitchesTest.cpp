@@ -258,6 +258,11 @@ TEST_P(ServerSwitchesOnCodePagesTest, SplitsByTheCodePagesCharacters) {
     }
 }
 
+const char kNameEndsInHalfACharacter[] =
+    "The server name ends in the first byte of a character of two bytes of this system's code "
+    "page, without its second byte: the server would take what follows it on the line as that "
+    "byte. Nothing was started";
+
 // ソ 83 5C, 表 95 5C, 能 94 5C, 十 8F 5C on 932; 嘰 87 5C on 936.
 INSTANTIATE_TEST_SUITE_P(
     Fields, ServerSwitchesOnCodePagesTest,
@@ -308,6 +313,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "pw",
                      {"-na\xe9\"", "-ppw"},
                      ""},
+        // A first byte without its second (E9 alone, as launcher.ini may hold it) takes the
+        // quote or the blank after it: the box says so, and speaks of no backslash or quote.
+        CodePageCase{"NameEndingInAFirstByteOn932",
+                     IsLeadByteOf932,
+                     "Arena \xe9",
+                     "pw",
+                     {},
+                     kNameEndsInHalfACharacter},
+        CodePageCase{"LastNameEndingInAFirstByteOn932",
+                     IsLeadByteOf932,
+                     "Arena \xe9",
+                     "",
+                     {},
+                     kNameEndsInHalfACharacter},
+        CodePageCase{"PasswordEndingInAFirstByteOn936",
+                     IsLeadByteOf936,
+                     "Arena",
+                     "pw\x87",
+                     {},
+                     "The server password ends in the first byte of a character of two bytes of "
+                     "this system's code page, without its second byte: the server would take "
+                     "what follows it on the line as that byte. Nothing was started"},
         // The same bytes where they are no characters of two bytes (UTF-8 on Linux).
         CodePageCase{"NameEndingIn835CWithoutLeadBytes",
                      nullptr,
