@@ -115,6 +115,28 @@ std::size_t EndingBackslashes(const std::string& text, LeadByteRule isLeadByte) 
     return run;
 }
 
+// Whether the text ends in the first byte of a character of two bytes without its second: the
+// server's runtime takes the byte after it on the line (the closing quote, a blank) as that second
+// byte. Bytes that the code page has no text for come so from launcher.ini (E9 alone on 932).
+bool EndsInHalfACharacter(const std::string& text, LeadByteRule isLeadByte) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isLeadByte != nullptr && isLeadByte(static_cast<unsigned char>(text[i]))) {
+            if (i + 1 == text.size()) {
+                return true;
+            }
+            ++i;
+        }
+    }
+    return false;
+}
+
+std::string HalfACharacterMessage(const std::string& name) {
+    return "The " + name +
+           " ends in the first byte of a character of two bytes of this system's code page, "
+           "without its second byte: the server would take what follows it on the line as that "
+           "byte. Nothing was started";
+}
+
 // What the server receives of a field's text when the line hands it over as typed: the quote
 // characters go, and so do blanks and tabs after the players text, which stands unquoted;
 // everything else stays.
@@ -135,6 +157,9 @@ void RequireTextAsMeant(const LaunchSettings& settings, Field field, const std::
     }
     const std::string& text = TextOf(settings, field);
     const std::string name = NameOf(field);
+    if (EndsInHalfACharacter(text, isLeadByte)) {
+        throw Exception(HalfACharacterMessage(name));
+    }
     if (EndingBackslashes(text, isLeadByte) > 0) {
         throw Exception("The " + name +
                         " may not end in a backslash: the server would receive it changed. "
@@ -176,6 +201,9 @@ Fault FaultOfLast(const LaunchSettings& settings, const std::vector<Field>& fiel
 
 std::string Message(Field field, Fault fault, const LaunchSettings& settings,
                     LeadByteRule isLeadByte) {
+    if (EndsInHalfACharacter(TextOf(settings, field), isLeadByte)) {
+        return HalfACharacterMessage(NameOf(field));
+    }
     switch (field) {
     case Field::Players:
         if (fault == Fault::Splits) {
