@@ -161,6 +161,50 @@ case_credential_with_a_line_break() {
     expect_eq "the credential" "$secret" "$(credential read)"
 }
 
+# A load that stops before the sixth line never fetched the kept password: while the Credential
+# Manager keeps one, "Start the server" starts no server without it until the player types a
+# password or empties the field, and the credential stays. The loads stop at a number line that is no number (the close then reads the
+# sixth line again and saves) and at a UTF-16 sixth line that the code page cannot hold (each
+# close fails on it, the second one ends the launcher).
+case_stopped_load_starts_no_server_without_the_password() {
+    local secret=6b00650070007400 # "kept" in UTF-16LE
+    local stop
+    for stop in number utf16; do
+        credential write "$secret"
+        rm -f "$game/bin/starts"/*
+        if [ "$stop" = number ]; then
+            printf '2\r\nword\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n' >"$game/launcher.ini"
+        else
+            { printf '\xff\xfe'; printf '2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\nпароль\r\n' |
+                iconv -f utf-8 -t utf-16le; } >"$game/launcher.ini"
+        fi
+        start_launcher
+        answer_box
+        main=$(find_window main)
+        focus "$main"
+        click "${SERVER_TAB[@]}"
+        click "${START_BUTTON[@]}"
+        answer_box
+        expect_eq "starts after the $stop stop" "" "$(starts)"
+        focus "$main"
+        # Emptied on purpose, the field starts a server without a password.
+        click "${PASSWORD_EDIT[@]}"
+        xdo key --clearmodifiers x BackSpace
+        click "${START_BUTTON[@]}"
+        wait_starts 1
+        expect_eq "server after the $stop stop" "-d|-c4|-nMy Quorbel Server" "$(starts)"
+        click "${CLOSE_BUTTON[@]}"
+        if [ "$stop" = utf16 ]; then
+            answer_box
+            focus "$main"
+            click "${CLOSE_BUTTON[@]}"
+            answer_box
+        fi
+        expect_exit 0
+        expect_eq "the credential after the $stop stop" "$secret" "$(credential read)"
+    done
+}
+
 # A text pasted with a line break into the server's name is kept up to the break.
 case_pasted_line_break() {
     open_window
