@@ -19,3 +19,8 @@ bool OthersMayPlantIn(const FolderFacts& folder, std::uint32_t player) {
             std::any_of(folder.groupMembers.begin(), folder.groupMembers.end(), isSomeoneElse)) ||
            std::any_of(folder.aclWriters.begin(), folder.aclWriters.end(), isSomeoneElse);
 }
+
+bool OthersMayHaveWritten(const FolderFacts& folder, const FolderFacts& file,
+                          std::uint32_t player) {
+    return OthersMayPlantIn(folder, player) || OthersMayPlantIn(file, player);
+}

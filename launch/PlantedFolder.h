@@ -2,8 +2,9 @@
 
 // Whether someone other than the player, or root, could have put a name into a folder: a
 // symbolic link planted there could turn a save of the player's onto a file of the player's own
-// (a link named launcher.ini to ~/.bashrc). The facts are the system's (launch/posix); the rule
-// is here.
+// (a link named launcher.ini to ~/.bashrc); and whether someone else could have written a file
+// (a sixth line of launcher.ini, which would be taken as the password). The facts are the
+// system's (launch/posix); the rule is here. A file's facts are those of a folder.
 
 #include <cstdint>
 #include <vector>
@@ -27,3 +28,10 @@ struct FolderFacts {
 // that has a member besides them, or an account that an ACL lets write. A user-private group,
 // which only the player may have, is the player alone.
 bool OthersMayPlantIn(const FolderFacts& folder, std::uint32_t player);
+
+// True when someone other than `player` or root could have written what the file whose facts are
+// `file` holds, in the folder whose facts are `folder`: others may plant a file of their own in
+// the folder (see OthersMayPlantIn), or may write the file itself (an owner who is neither, or
+// permission bits or an ACL that let everyone, a group with a member besides them, or another
+// account write it, by the same rule as for a folder).
+bool OthersMayHaveWritten(const FolderFacts& folder, const FolderFacts& file, std::uint32_t player);

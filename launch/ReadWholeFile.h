@@ -14,4 +14,8 @@
 // it might never end or never answer. On Linux a symbolic link is not followed where someone
 // other than the player or root could have planted it (see launch/PlantedFolder.h): it throws
 // EInOutError 5 (with ELOOP as its system error). Every other failure throws EInOutError.
-std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most);
+// `othersMayHaveWritten`, where given, is set to whether someone other than the player or root
+// could have written the bytes read (on Linux, see OthersMayHaveWritten in
+// launch/PlantedFolder.h; on Windows never).
+std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most,
+                                         bool* othersMayHaveWritten = nullptr);

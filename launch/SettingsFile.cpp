@@ -65,9 +65,11 @@ std::string SixthLineOf(std::string line) {
     return line.find('\0') == std::string::npos ? line : std::string();
 }
 
-// The first bytes of the file at `path`, as far as a reader may need them.
-std::optional<std::string> ReadFileStart(const std::string& path) {
-    return ReadWholeFile(path, SettingsReader::kMostBytesNeeded);
+// The first bytes of the file at `path`, as far as a reader may need them; `othersMayHaveWritten`
+// as ReadWholeFile gives it.
+std::optional<std::string> ReadFileStart(const std::string& path,
+                                         bool* othersMayHaveWritten = nullptr) {
+    return ReadWholeFile(path, SettingsReader::kMostBytesNeeded, othersMayHaveWritten);
 }
 
 bool IsWhole(const std::string& fileStart) {
@@ -75,7 +77,7 @@ bool IsWhole(const std::string& fileStart) {
 }
 
 void LoadFromReader(SettingsReader& reader, LaunchSettings& settings, PasswordStore& passwords,
-                    SettingsRun& run);
+                    SettingsRun& run, bool othersMayHaveWritten);
 
 std::string SixthLineFromReader(SettingsReader& reader);
 
@@ -97,7 +99,9 @@ void WriteSettingsFile(const LaunchSettings& settings, std::string_view sixthLin
 
 void LoadSettings(LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run) {
     run = SettingsRun{};
-    const std::optional<std::string> bytes = ReadFileStart(SettingsReadPath(kFileName));
+    bool othersMayHaveWritten = false;
+    const std::optional<std::string> bytes =
+        ReadFileStart(SettingsReadPath(kFileName), &othersMayHaveWritten);
     if (!bytes) {
         run.sixthLineRead = true; // there is none
         FetchKeptPassword(settings, passwords, run);
@@ -105,7 +109,7 @@ void LoadSettings(LaunchSettings& settings, PasswordStore& passwords, SettingsRu
     }
     const SettingsFileText text(*bytes, IsWhole(*bytes));
     SettingsReader reader = text.Reader();
-    LoadFromReader(reader, settings, passwords, run);
+    LoadFromReader(reader, settings, passwords, run, othersMayHaveWritten);
 }
 
 void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
@@ -113,12 +117,12 @@ void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
     run = SettingsRun{};
     const SettingsFileText text(bytes, true);
     SettingsReader reader = text.Reader();
-    LoadFromReader(reader, settings, passwords, run);
+    LoadFromReader(reader, settings, passwords, run, false);
 }
 
 namespace {
 void LoadFromReader(SettingsReader& reader, LaunchSettings& settings, PasswordStore& passwords,
-                    SettingsRun& run) {
+                    SettingsRun& run, bool othersMayHaveWritten) {
     const std::int32_t resolution = reader.ReadNumber();
     reader.SkipLine();
     settings.resolutionIndex = RowOrNone(resolution, kResolutions);
@@ -141,9 +145,12 @@ void LoadFromReader(SettingsReader& reader, LaunchSettings& settings, PasswordSt
 
     std::string password = SixthLineOf(reader.ReadText());
     reader.SkipLine();
-    run.sixthLineRead = true;
+    // A sixth line that someone other than the player could have written is no password of the
+    // player's: it counts as never read, so that the saves keep it in the file as it is, and the
+    // kept password is fetched as for an empty one.
+    run.sixthLineRead = password.empty() || !othersMayHaveWritten;
     // Whatever follows the sixth line is never looked at.
-    if (password.empty()) {
+    if (!run.sixthLineRead || password.empty()) {
         FetchKeptPassword(settings, passwords, run);
         return;
     }

@@ -13,12 +13,15 @@
 #include <string>
 #include <string_view>
 
-// Fills the settings from launcher.ini, line by line (see LoadSettingsFromBytes). Without such a
-// file (or with a directory of that name) the settings stay as they are but for the password,
-// which is per user: it is fetched from `passwords` all the same. Throws EInOutError when the
-// file cannot be read (it is not a regular file, it is locked, ...); nothing is fetched then.
-// Only the file's first bytes are read, as many as six lines of the longest need (see
-// SettingsReader::kMostBytesNeeded), however large the file is.
+// Fills the settings from launcher.ini, line by line (see LoadSettingsFromBytes). A sixth line
+// holding text that someone other than the player or root could have written (see ReadWholeFile)
+// is no password: it counts as never read (see SettingsRun), and the password is fetched from
+// `passwords` as for an empty one. Without such a file (or with a directory of that name) the
+// settings stay as they are but for the password, which is per user: it is fetched from
+// `passwords` all the same. Throws EInOutError when the file cannot be read (it is not a regular
+// file, it is locked, ...); nothing is fetched then. Only the file's first bytes are read, as many
+// as six lines of the longest need (see SettingsReader::kMostBytesNeeded), however large the file
+// is.
 void LoadSettings(LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run);
 
 // Fills the settings from the bytes of a launcher.ini. Each value is stored as soon as its line

@@ -19,8 +19,9 @@ struct SettingsRun {
     std::string handWrittenPassword;
 
     // The load read launcher.ini up to its sixth line, or found no such file. Otherwise (the file
-    // could not be read, or a number line stopped the load) this run never saw the sixth line:
-    // each save reads it from the file again and keeps it there.
+    // could not be read, a number line stopped the load, or the sixth line holds text that
+    // someone other than the player could have written) this run never saw the sixth line: each
+    // save reads it from the file again and keeps it there.
     bool sixthLineRead = false;
 
     // Why the kept password could not be read at start, when the store is there and failed (a

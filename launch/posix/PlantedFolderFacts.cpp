@@ -3,6 +3,7 @@
 #include "launch/PlantedFolder.h"
 
 #include <cerrno>
+#include <functional>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/xattr.h>
@@ -40,12 +41,13 @@ std::vector<std::uint32_t> GroupMembers(gid_t group) {
     return members;
 }
 
-// The accounts that the access ACL of the folder at `path` lets write by name (see
-// FolderFacts::aclWriters); for a folder whose group's permission bits, which are the ACL's mask
-// when there is one, let write. The ACL is read as the system keeps it: a version number, then
-// entries of a tag, the permissions and an account, little-endian. An ACL that cannot be read
-// as such is taken to let an unknown account write.
-std::vector<std::uint32_t> AclWriters(const std::string& path) {
+// The accounts that an access ACL lets write by name (see FolderFacts::aclWriters); for a folder
+// or file whose group's permission bits, which are the ACL's mask when there is one, let write.
+// `readAcl` reads the ACL's extended attribute into its buffer as getxattr does. The ACL is read as
+// the system keeps it: a version number, then entries of a tag, the permissions and an account,
+// little-endian. An ACL that cannot be read as such is taken to let an unknown account write.
+std::vector<std::uint32_t> AclWriters(
+    const std::function<ssize_t(const char* attribute, void* buffer, std::size_t size)>& readAcl) {
     constexpr std::uint32_t kAclVersion = 2;
     constexpr std::uint16_t kNamedUser = 0x02;
     constexpr std::uint16_t kNamedGroup = 0x08;
@@ -53,10 +55,10 @@ std::vector<std::uint32_t> AclWriters(const std::string& path) {
     constexpr std::size_t kHeader = 4;
     constexpr std::size_t kEntry = 8;
     std::vector<unsigned char> acl(kHeader + 64 * kEntry);
-    ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size());
+    ssize_t size = readAcl("system.posix_acl_access", acl.data(), acl.size());
     while (size < 0 && errno == ERANGE && acl.size() < (std::size_t{1} << 20)) {
         acl.resize(acl.size() * 8);
-        size = ::getxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size());
+        size = readAcl("system.posix_acl_access", acl.data(), acl.size());
     }
     if (size < 0) {
         // No ACL (ENODATA), a file system without them, or a folder gone since: the permission
@@ -90,15 +92,36 @@ std::vector<std::uint32_t> AclWriters(const std::string& path) {
 }
 } // namespace
 
-bool OthersMayPlantInFolder(const std::string& path, const struct stat& folder) {
+FolderFacts FolderFactsOf(const std::string& path, const struct stat& folder) {
     FolderFacts facts;
     facts.owner = folder.st_uid;
     facts.mode = folder.st_mode & 07777;
     if ((folder.st_mode & S_IWGRP) != 0) {
         facts.groupMembers = GroupMembers(folder.st_gid);
-        facts.aclWriters = AclWriters(path);
+        facts.aclWriters =
+            AclWriters([&path](const char* attribute, void* buffer, std::size_t size) {
+                return ::getxattr(path.c_str(), attribute, buffer, size);
+            });
     }
-    return OthersMayPlantIn(facts, ::geteuid());
+    return facts;
+}
+
+FolderFacts OpenFileFacts(int file, const struct stat& status) {
+    FolderFacts facts;
+    facts.owner = status.st_uid;
+    facts.mode = status.st_mode & 07777;
+    if ((status.st_mode & S_IWGRP) != 0) {
+        facts.groupMembers = GroupMembers(status.st_gid);
+        facts.aclWriters =
+            AclWriters([file](const char* attribute, void* buffer, std::size_t size) {
+                return ::fgetxattr(file, attribute, buffer, size);
+            });
+    }
+    return facts;
+}
+
+bool OthersMayPlantInFolder(const std::string& path, const struct stat& folder) {
+    return OthersMayPlantIn(FolderFactsOf(path, folder), ::geteuid());
 }
 
 FolderAndName SplitFolder(const std::string& name) {

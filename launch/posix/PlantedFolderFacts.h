@@ -4,9 +4,19 @@
 // it keeps a save or a load from following.
 
 #include "launch/EInOutError.h"
+#include "launch/PlantedFolder.h"
 
 #include <string>
 #include <sys/stat.h>
+
+// The facts of the folder at `path`, whose status is `folder`: the group's members come from the
+// system's account and group databases, the accounts named by an ACL from the folder's access
+// ACL (both only where the group's bits let write).
+FolderFacts FolderFactsOf(const std::string& path, const struct stat& folder);
+
+// The same facts of the open file `file`, whose status is `status`, its ACL read from the file
+// as opened.
+FolderFacts OpenFileFacts(int file, const struct stat& status);
 
 // True when someone other than the player (the effective user) or root may write the folder at
 // `path`, whose status is `folder` (see OthersMayPlantIn). The group's members come from the

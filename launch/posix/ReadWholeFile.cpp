@@ -25,7 +25,11 @@ bool IsFolderElseRegular(const struct stat& status) {
 }
 } // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most) {
+std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most,
+                                         bool* othersMayHaveWritten) {
+    if (othersMayHaveWritten != nullptr) {
+        *othersMayHaveWritten = false;
+    }
     // The file is looked up in its folder as opened, so that what is judged is what is read.
     const FolderAndName parts = SplitFolder(name);
     FileDescriptor folder(::open(parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -37,7 +41,8 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t mo
         throw SystemFileError(errno);
     }
     // A symbolic link in a folder where others could have planted it is never followed.
-    const bool planted = OthersMayPlantInFolder(parts.folder, folderStatus);
+    const FolderFacts folderFacts = FolderFactsOf(parts.folder, folderStatus);
+    const bool planted = OthersMayPlantIn(folderFacts, ::geteuid());
     // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
     struct stat named {};
     if (::fstatat(folder.get(), parts.name.c_str(), &named, planted ? AT_SYMLINK_NOFOLLOW : 0) <
@@ -77,6 +82,11 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t mo
         return std::nullopt;
     }
     LockFile(file.get(), LockKind::Shared);
+    // Judged from the file as opened, whatever its name has become since.
+    if (othersMayHaveWritten != nullptr) {
+        *othersMayHaveWritten =
+            OthersMayHaveWritten(folderFacts, OpenFileFacts(file.get(), status), ::geteuid());
+    }
 
     std::string bytes;
     bytes.reserve(std::min(most, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))));

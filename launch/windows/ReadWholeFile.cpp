@@ -12,7 +12,11 @@
 
 #include <algorithm>
 
-std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most) {
+std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most,
+                                         bool* othersMayHaveWritten) {
+    if (othersMayHaveWritten != nullptr) {
+        *othersMayHaveWritten = false;
+    }
     // Others may read the file while it is open, not write it.
     const std::wstring path = SystemPath(name);
     Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

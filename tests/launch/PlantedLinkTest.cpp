@@ -77,6 +77,57 @@ INSTANTIATE_TEST_SUITE_P(
         PlantCase{"AclNamesAnUnknownAccount", kPlayer, 0775, {kPlayer}, true, {kUnknown}}),
     [](const testing::TestParamInfo<PlantCase>& info) { return info.param.name; });
 
+// Who could have written launcher.ini's sixth line, from the facts of its folder and of the file
+// itself: only where nobody but the player or root could have, is it taken as the password.
+struct WriterCase {
+    const char* name;
+    FolderFacts folder;
+    FolderFacts file;
+    bool taken;
+};
+
+void PrintTo(const WriterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SixthLineWriterTest : public testing::TestWithParam<WriterCase> {};
+
+TEST_P(SixthLineWriterTest, TakenOnlyWhereNobodyElseCouldHaveWrittenIt) {
+    const WriterCase& c = GetParam();
+    EXPECT_EQ(!OthersMayHaveWritten(c.folder, c.file, kPlayer), c.taken);
+}
+
+const FolderFacts kPrivateFolder{kPlayer, 0700, {}, {}};
+const FolderFacts kSharedFolder{kRoot, 02775, {kPlayer, kOther}, {}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, SixthLineWriterTest,
+    testing::Values(
+        WriterCase{"PlayersFileInPrivateFolder", kPrivateFolder, {kPlayer, 0644, {}, {}}, true},
+        WriterCase{
+            "PlayersFileOfUserPrivateGroup", kPrivateFolder, {kPlayer, 0664, {kPlayer}, {}}, true},
+        WriterCase{"RootsFileInPlayersFolder", kPrivateFolder, {kRoot, 0644, {}, {}}, true},
+        WriterCase{"SharedGroupMayOnlyReadFile",
+                   kPrivateFolder,
+                   {kPlayer, 0644, {kPlayer, kOther}, {}},
+                   true},
+        WriterCase{"PlayersFileInSharedFolder", kSharedFolder, {kPlayer, 0644, {}, {}}, false},
+        WriterCase{"OtherPlayersFileInSharedFolder", kSharedFolder, {kOther, 0664, {}, {}}, false},
+        WriterCase{
+            "OtherPlayersFileInPlayersFolder", kPrivateFolder, {kOther, 0644, {}, {}}, false},
+        WriterCase{"SharedGroupMayWriteFile",
+                   kPrivateFolder,
+                   {kPlayer, 0664, {kPlayer, kOther}, {}},
+                   false},
+        WriterCase{"AnyoneMayWriteFile", kPrivateFolder, {kPlayer, 0666, {}, {}}, false},
+        WriterCase{"AclLetsAnotherUserWriteFile",
+                   kPrivateFolder,
+                   {kPlayer, 0664, {kPlayer}, {kOther}},
+                   false},
+        WriterCase{
+            "AnyoneMayWriteFolder", {kPlayer, 0777, {}, {}}, {kPlayer, 0644, {}, {}}, false}),
+    [](const testing::TestParamInfo<WriterCase>& info) { return info.param.name; });
+
 // --- Two players in one group ------------------------------------------------------------------
 
 // Runs a program and gives its exit code; nothing passes through a shell.
@@ -348,6 +399,45 @@ TEST_F(TwoPlayersTest, RegularFileInTheSharedFolderStaysShared) {
     EXPECT_EQ(LoadAndSave(victim, "Victim Again"), 0);
     EXPECT_EQ(NameLoaded(other), "Victim Again");
     EXPECT_FALSE(fs::exists(home / ".config" / "quorbel-launcher"));
+}
+
+// The other player writes a sixth line into the shared launcher.ini: the victim's open and
+// close takes it for no password (the victim's kept one is shown, and stays kept) and leaves it
+// in the file as it is. So also for a sixth line of the victim's own in that shared file, which
+// the other player could have written as well.
+TEST_F(TwoPlayersTest, SixthLineThatOthersCouldHaveWrittenIsNoPassword) {
+    for (const bool byOther : {true, false}) {
+        SCOPED_TRACE(byOther ? "written by the other player" : "written by the victim");
+        fs::remove(game / "launcher.ini");
+        ASSERT_EQ(LoadAndSave(byOther ? other : victim, "Shared Server"), 0);
+        ASSERT_EQ(As(byOther ? other : victim,
+                     [&] {
+                         WriteBytes("launcher.ini",
+                                    "2\r\n1\r\n2\r\n4\r\nShared Server\r\nattacker\r\n");
+                         return 0;
+                     }),
+                  0);
+        // 1: the password shown; 2: the close failed; 3: the store changed.
+        EXPECT_EQ(As(victim,
+                     [&] {
+                         MemoryPasswordStore passwords("victim secret");
+                         SettingsRun run;
+                         LaunchSettings settings;
+                         LoadSettings(settings, passwords, run);
+                         if (settings.serverPassword != "victim secret") {
+                             return 1;
+                         }
+                         if (ErrorCodeOf([&] { SaveSettings(settings, passwords, run); }) != 0) {
+                             return 2;
+                         }
+                         return passwords.kept() == "victim secret" && passwords.stores() == 0 ? 0
+                                                                                               : 3;
+                     }),
+                  0);
+        EXPECT_EQ(ReadBytes(game / "launcher.ini"),
+                  "2\r\n1\r\n2\r\n4\r\nShared Server\r\nattacker\r\n");
+        EXPECT_FALSE(fs::exists(home / ".config" / "quorbel-launcher"));
+    }
 }
 
 // The copy of a game folder that the player may not write: a config folder that the shared
