@@ -40,8 +40,10 @@ void FormRules::RequireNoUnshownPassword() {
     if (run_.fetchFailure) {
         throw Exception(ErrorBoxText(*run_.fetchFailure) + kNoServerStarted);
     }
-    if (run_.sixthLineRead) {
-        return; // the store was asked at start, or the sixth line gave the password
+    if (run_.sixthLineRead || run_.keptPassword) {
+        // The sixth line gave the password, or the store was asked at start (also where a sixth
+        // line that someone else could have written was passed over).
+        return;
     }
     // The load stopped before the sixth line, so the store was never asked: it is asked now, and
     // what it gives is neither shown nor taken as known to the run, so that no save removes or
