@@ -154,171 +154,116 @@ public:
 
     // IAccessible
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-        if (!parent) {
-            return E_POINTER;
-        }
-        *parent = nullptr;
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        if (part->parent) {
-            *parent = For(part->parent);
-            return *parent ? S_OK : E_FAIL;
-        }
-        // The top: the system's object of the whole window.
-        const AccessibilityLibrary* library = LoadAccessibilityLibrary();
-        void* object = nullptr;
-        if (!library || FAILED(library->createStdAccessibleObject(window_, OBJID_WINDOW,
-                                                                  __uuidof(IDispatch), &object))) {
-            return S_FALSE;
-        }
-        *parent = static_cast<IDispatch*>(object);
-        return S_OK;
+        return OnPart(parent, [&](const AccessiblePart& part) {
+            if (part.parent) {
+                *parent = For(part.parent);
+                return *parent ? S_OK : E_FAIL;
+            }
+            // The top: the system's object of the whole window.
+            const AccessibilityLibrary* library = LoadAccessibilityLibrary();
+            void* object = nullptr;
+            if (!library || FAILED(library->createStdAccessibleObject(
+                                window_, OBJID_WINDOW, __uuidof(IDispatch), &object))) {
+                return S_FALSE;
+            }
+            *parent = static_cast<IDispatch*>(object);
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
-        if (!count) {
-            return E_POINTER;
-        }
-        *count = 0;
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        *count = static_cast<LONG>(Children(*part).size() + Items(*part).size());
-        return S_OK;
+        return OnPart(count, [&](const AccessiblePart& part) {
+            *count = static_cast<LONG>(Children(part).size() + Items(part).size());
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
-        if (!object) {
-            return E_POINTER;
-        }
-        *object = nullptr;
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        const std::vector<HWND> children = Children(*part);
-        const LONG id = child.vt == VT_I4 ? child.lVal : -1;
-        if (id >= 1 && static_cast<std::size_t>(id) <= children.size()) {
-            *object = For(children[static_cast<std::size_t>(id) - 1]);
-            return *object ? S_OK : E_FAIL;
-        }
-        if (Item(*part, child) >= 0) {
-            return S_FALSE; // an element without an object of its own
-        }
-        return E_INVALIDARG;
+        return OnPart(object, [&](const AccessiblePart& part) {
+            const std::vector<HWND> children = Children(part);
+            const LONG id = child.vt == VT_I4 ? child.lVal : -1;
+            if (id >= 1 && static_cast<std::size_t>(id) <= children.size()) {
+                *object = For(children[static_cast<std::size_t>(id) - 1]);
+                return *object ? S_OK : E_FAIL;
+            }
+            if (Item(part, child) >= 0) {
+                return S_FALSE; // an element without an object of its own
+            }
+            return E_INVALIDARG;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!name) {
-            return E_POINTER;
-        }
-        *name = nullptr;
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        if (IsSelf(child)) {
-            return Give(part->name.empty() ? WideWindowText(window_) : WideText(part->name), name);
-        }
-        const int item = Item(*part, child);
-        if (item < 0) {
-            return E_INVALIDARG;
-        }
-        return Give(WideText(Items(*part)[static_cast<std::size_t>(item)].name), name);
+        return OnChild(
+            name, child,
+            [&](const AccessiblePart& part) {
+                return Give(part.name.empty() ? WideWindowText(window_) : WideText(part.name),
+                            name);
+            },
+            [&](const AccessiblePart& part, int item) {
+                return Give(WideText(Items(part)[static_cast<std::size_t>(item)].name), name);
+            });
     }
 
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        if (!value) {
-            return E_POINTER;
-        }
-        *value = nullptr;
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        if (!IsSelf(child)) {
-            return Item(*part, child) >= 0 ? S_FALSE : E_INVALIDARG;
-        }
-        if (part->role == ROLE_SYSTEM_TEXT) {
-            // A password field keeps its text to itself, as Windows' own edit object does.
-            if (GetWindowLongPtrW(window_, GWL_STYLE) & ES_PASSWORD) {
-                return E_ACCESSDENIED;
-            }
-            return Give(WideWindowText(window_), value);
-        }
-        if (part->role == ROLE_SYSTEM_COMBOBOX) {
-            return Give(WideWindowText(window_), value);
-        }
-        return S_FALSE;
+        return OnChild(
+            value, child,
+            [&](const AccessiblePart& part) {
+                if (part.role == ROLE_SYSTEM_TEXT) {
+                    // A password field keeps its text to itself, as Windows' own edit object does.
+                    if (GetWindowLongPtrW(window_, GWL_STYLE) & ES_PASSWORD) {
+                        return E_ACCESSDENIED;
+                    }
+                    return Give(WideWindowText(window_), value);
+                }
+                if (part.role == ROLE_SYSTEM_COMBOBOX) {
+                    return Give(WideWindowText(window_), value);
+                }
+                return S_FALSE;
+            },
+            [](const AccessiblePart&, int) { return S_FALSE; });
     }
 
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-        if (!description) {
-            return E_POINTER;
-        }
-        *description = nullptr;
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        if (!IsSelf(child)) {
-            return Item(*part, child) >= 0 ? S_FALSE : E_INVALIDARG;
-        }
-        return Give(WideText(part->description), description);
+        return OnChild(
+            description, child,
+            [&](const AccessiblePart& part) {
+                return Give(WideText(part.description), description);
+            },
+            [](const AccessiblePart&, int) { return S_FALSE; });
     }
 
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!role) {
-            return E_POINTER;
-        }
-        SetEmpty(role);
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        if (IsSelf(child)) {
-            SetInteger(role, part->role);
-        } else if (Item(*part, child) >= 0) {
-            SetInteger(role, part->itemRole);
-        } else {
-            return E_INVALIDARG;
-        }
-        return S_OK;
+        return OnChild(
+            role, child,
+            [&](const AccessiblePart& part) {
+                SetInteger(role, part.role);
+                return S_OK;
+            },
+            [&](const AccessiblePart& part, int) {
+                SetInteger(role, part.itemRole);
+                return S_OK;
+            });
     }
 
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        if (!state) {
-            return E_POINTER;
-        }
-        SetEmpty(state);
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        LONG shown = IsWindowVisible(window_) ? 0 : STATE_SYSTEM_INVISIBLE;
-        if (!IsSelf(child)) {
-            const int item = Item(*part, child);
-            if (item < 0) {
-                return E_INVALIDARG;
-            }
-            const bool selected = Items(*part)[static_cast<std::size_t>(item)].selected;
-            SetInteger(state,
-                       shown | STATE_SYSTEM_SELECTABLE | (selected ? STATE_SYSTEM_SELECTED : 0));
-            return S_OK;
-        }
-        SetInteger(state, shown | WindowState(*part));
-        return S_OK;
+        const LONG shown = IsWindowVisible(window_) ? 0 : STATE_SYSTEM_INVISIBLE;
+        return OnChild(
+            state, child,
+            [&](const AccessiblePart& part) {
+                SetInteger(state, shown | WindowState(part));
+                return S_OK;
+            },
+            [&](const AccessiblePart& part, int item) {
+                const bool selected = Items(part)[static_cast<std::size_t>(item)].selected;
+                SetInteger(state, shown | STATE_SYSTEM_SELECTABLE |
+                                      (selected ? STATE_SYSTEM_SELECTED : 0));
+                return S_OK;
+            });
     }
 
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
-        if (!help) {
-            return E_POINTER;
-        }
-        *help = nullptr;
-        return Part() ? S_FALSE : E_FAIL;
+        return OnPart(help, [](const AccessiblePart&) { return S_FALSE; });
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) override {
         if (file) {
@@ -329,104 +274,79 @@ public:
         }
         return DISP_E_MEMBERNOTFOUND;
     }
+    // No control has an access key.
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* shortcut) override {
-        if (!shortcut) {
-            return E_POINTER;
-        }
-        *shortcut = nullptr;
-        return Part() ? S_FALSE : E_FAIL; // no control has an access key
+        return OnPart(shortcut, [](const AccessiblePart&) { return S_FALSE; });
     }
 
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focused) override {
-        if (!focused) {
-            return E_POINTER;
-        }
-        SetEmpty(focused);
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        const HWND focus = GetFocus();
-        if (!focus) {
-            return S_FALSE;
-        }
-        if (focus == window_) {
-            SetInteger(focused, CHILDID_SELF);
-            return S_OK;
-        }
-        for (const HWND child : Children(*part)) {
-            if (child == focus || IsChild(child, focus)) {
-                focused->vt = VT_DISPATCH;
-                focused->pdispVal = For(child);
-                return focused->pdispVal ? S_OK : E_FAIL;
+        return OnPart(focused, [&](const AccessiblePart& part) {
+            const HWND focus = GetFocus();
+            if (!focus) {
+                return S_FALSE;
             }
-        }
-        return S_FALSE;
+            if (focus == window_) {
+                SetInteger(focused, CHILDID_SELF);
+                return S_OK;
+            }
+            for (const HWND child : Children(part)) {
+                if (child == focus || IsChild(child, focus)) {
+                    focused->vt = VT_DISPATCH;
+                    focused->pdispVal = For(child);
+                    return focused->pdispVal ? S_OK : E_FAIL;
+                }
+            }
+            return S_FALSE;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
-        if (!selection) {
-            return E_POINTER;
-        }
-        SetEmpty(selection);
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        const std::vector<AccessibleItem> items = Items(*part);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (items[i].selected) {
-                SetInteger(selection, static_cast<LONG>(i + 1));
-                return S_OK;
+        return OnPart(selection, [&](const AccessiblePart& part) {
+            const std::vector<AccessibleItem> items = Items(part);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (items[i].selected) {
+                    SetInteger(selection, static_cast<LONG>(i + 1));
+                    return S_OK;
+                }
             }
-        }
-        return S_FALSE;
+            return S_FALSE;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-        if (!action) {
-            return E_POINTER;
-        }
-        *action = nullptr;
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        if (!IsSelf(child)) {
-            return Item(*part, child) >= 0 ? Give(L"Switch", action) : E_INVALIDARG;
-        }
-        switch (part->role) {
-        case ROLE_SYSTEM_PUSHBUTTON:
-            return Give(L"Press", action);
-        case ROLE_SYSTEM_RADIOBUTTON:
-            return Give(L"Check", action);
-        default:
-            return S_FALSE;
-        }
+        return OnChild(
+            action, child,
+            [&](const AccessiblePart& part) {
+                switch (part.role) {
+                case ROLE_SYSTEM_PUSHBUTTON:
+                    return Give(L"Press", action);
+                case ROLE_SYSTEM_RADIOBUTTON:
+                    return Give(L"Check", action);
+                default:
+                    return S_FALSE;
+                }
+            },
+            [&](const AccessiblePart&, int) { return Give(L"Switch", action); });
     }
 
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        if (IsSelf(child)) {
-            if ((flags & SELFLAG_TAKEFOCUS) && (WindowState(*part) & STATE_SYSTEM_FOCUSABLE) &&
-                IsWindowVisible(window_)) {
-                SetFocus(window_);
-                return S_OK;
-            }
-            return S_FALSE;
-        }
-        const int item = Item(*part, child);
-        if (item < 0) {
-            return E_INVALIDARG;
-        }
-        if ((flags & SELFLAG_TAKESELECTION) && part->chooseItem) {
-            part->chooseItem(item);
-            return S_OK;
-        }
-        return S_FALSE;
+        return OnChild(
+            child,
+            [&](const AccessiblePart& part) {
+                if ((flags & SELFLAG_TAKEFOCUS) && (WindowState(part) & STATE_SYSTEM_FOCUSABLE) &&
+                    IsWindowVisible(window_)) {
+                    SetFocus(window_);
+                    return S_OK;
+                }
+                return S_FALSE;
+            },
+            [&](const AccessiblePart& part, int item) {
+                if ((flags & SELFLAG_TAKESELECTION) && part.chooseItem) {
+                    part.chooseItem(item);
+                    return S_OK;
+                }
+                return S_FALSE;
+            });
     }
 
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
@@ -435,144 +355,93 @@ public:
             return E_POINTER;
         }
         *left = *top = *width = *height = 0;
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        RECT r{};
-        if (IsSelf(child)) {
-            GetWindowRect(window_, &r);
-        } else {
-            const int item = Item(*part, child);
-            if (item < 0) {
-                return E_INVALIDARG;
-            }
-            r = Items(*part)[static_cast<std::size_t>(item)].bounds;
-            MapWindowPoints(window_, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
-        }
-        *left = r.left;
-        *top = r.top;
-        *width = r.right - r.left;
-        *height = r.bottom - r.top;
-        return S_OK;
+        const auto give = [&](const RECT& r) {
+            *left = r.left;
+            *top = r.top;
+            *width = r.right - r.left;
+            *height = r.bottom - r.top;
+            return S_OK;
+        };
+        return OnChild(
+            child,
+            [&](const AccessiblePart&) {
+                RECT r{};
+                GetWindowRect(window_, &r);
+                return give(r);
+            },
+            [&](const AccessiblePart& part, int item) {
+                RECT r = Items(part)[static_cast<std::size_t>(item)].bounds;
+                MapWindowPoints(window_, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+                return give(r);
+            });
     }
 
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
-        if (!end) {
-            return E_POINTER;
-        }
-        SetEmpty(end);
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        if (IsSelf(start)) {
-            const std::vector<HWND> children = Children(*part);
-            const std::size_t items = Items(*part).size();
-            if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
-                const bool first = direction == NAVDIR_FIRSTCHILD;
-                if (!children.empty()) {
-                    end->vt = VT_DISPATCH;
-                    end->pdispVal = For(first ? children.front() : children.back());
-                    return end->pdispVal ? S_OK : E_FAIL;
+        return OnChild(
+            end, start,
+            [&](const AccessiblePart& part) { return NavigateFromSelf(part, direction, end); },
+            [&](const AccessiblePart& part, int item) {
+                const int count = static_cast<int>(Items(part).size());
+                const int next = direction == NAVDIR_NEXT       ? item + 1
+                                 : direction == NAVDIR_PREVIOUS ? item - 1
+                                                                : -1;
+                if (next < 0 || next >= count) {
+                    return S_FALSE;
                 }
-                if (items > 0) {
-                    SetInteger(end, first ? 1 : static_cast<LONG>(items));
-                    return S_OK;
-                }
-                return S_FALSE;
-            }
-            if (direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS) {
-                const AccessiblePart* parent =
-                    EntryOf(part->parent) ? &EntryOf(part->parent)->part : nullptr;
-                const std::vector<HWND> siblings = parent ? Children(*parent) : std::vector<HWND>{};
-                for (std::size_t i = 0; i < siblings.size(); ++i) {
-                    if (siblings[i] != window_) {
-                        continue;
-                    }
-                    const std::size_t next = direction == NAVDIR_NEXT ? i + 1 : i - 1;
-                    if (next < siblings.size()) { // before the first wraps to a huge number
-                        end->vt = VT_DISPATCH;
-                        end->pdispVal = For(siblings[next]);
-                        return end->pdispVal ? S_OK : E_FAIL;
-                    }
-                }
-            }
-            return S_FALSE;
-        }
-        const int item = Item(*part, start);
-        if (item < 0) {
-            return E_INVALIDARG;
-        }
-        const int count = static_cast<int>(Items(*part).size());
-        const int next = direction == NAVDIR_NEXT       ? item + 1
-                         : direction == NAVDIR_PREVIOUS ? item - 1
-                                                        : -1;
-        if (next < 0 || next >= count) {
-            return S_FALSE;
-        }
-        SetInteger(end, next + 1);
-        return S_OK;
+                SetInteger(end, next + 1);
+                return S_OK;
+            });
     }
 
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
-        if (!hit) {
-            return E_POINTER;
-        }
-        SetEmpty(hit);
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        const POINT screen{x, y};
-        if (!Contains(window_, screen)) {
-            return S_FALSE;
-        }
-        for (const HWND child : Children(*part)) {
-            if (IsWindowVisible(child) && Contains(child, screen)) {
-                hit->vt = VT_DISPATCH;
-                hit->pdispVal = For(child);
-                return hit->pdispVal ? S_OK : E_FAIL;
+        return OnPart(hit, [&](const AccessiblePart& part) {
+            const POINT screen{x, y};
+            if (!Contains(window_, screen)) {
+                return S_FALSE;
             }
-        }
-        POINT client = screen;
-        ScreenToClient(window_, &client);
-        const std::vector<AccessibleItem> items = Items(*part);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (PtInRect(&items[i].bounds, client)) {
-                SetInteger(hit, static_cast<LONG>(i + 1));
-                return S_OK;
+            for (const HWND child : Children(part)) {
+                if (IsWindowVisible(child) && Contains(child, screen)) {
+                    hit->vt = VT_DISPATCH;
+                    hit->pdispVal = For(child);
+                    return hit->pdispVal ? S_OK : E_FAIL;
+                }
             }
-        }
-        SetInteger(hit, CHILDID_SELF);
-        return S_OK;
+            POINT client = screen;
+            ScreenToClient(window_, &client);
+            const std::vector<AccessibleItem> items = Items(part);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (PtInRect(&items[i].bounds, client)) {
+                    SetInteger(hit, static_cast<LONG>(i + 1));
+                    return S_OK;
+                }
+            }
+            SetInteger(hit, CHILDID_SELF);
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        const AccessiblePart* part = Part();
-        if (!part) {
-            return E_FAIL;
-        }
-        if (!IsSelf(child)) {
-            const int item = Item(*part, child);
-            if (item < 0) {
-                return E_INVALIDARG;
-            }
-            if (!part->chooseItem) {
-                return DISP_E_MEMBERNOTFOUND;
-            }
-            part->chooseItem(item);
-            return S_OK;
-        }
-        if (part->role != ROLE_SYSTEM_PUSHBUTTON && part->role != ROLE_SYSTEM_RADIOBUTTON) {
-            return DISP_E_MEMBERNOTFOUND;
-        }
-        if (!IsWindowVisible(window_) || !IsWindowEnabled(window_)) {
-            return S_FALSE;
-        }
-        // Posted, as a click would come: the press runs after the screen reader's call returns.
-        PostMessageW(window_, BM_CLICK, 0, 0);
-        return S_OK;
+        return OnChild(
+            child,
+            [&](const AccessiblePart& part) {
+                if (part.role != ROLE_SYSTEM_PUSHBUTTON && part.role != ROLE_SYSTEM_RADIOBUTTON) {
+                    return DISP_E_MEMBERNOTFOUND;
+                }
+                if (!IsWindowVisible(window_) || !IsWindowEnabled(window_)) {
+                    return S_FALSE;
+                }
+                // Posted, as a click would come: the press runs after the screen reader's call
+                // returns.
+                PostMessageW(window_, BM_CLICK, 0, 0);
+                return S_OK;
+            },
+            [](const AccessiblePart& part, int item) {
+                if (!part.chooseItem) {
+                    return DISP_E_MEMBERNOTFOUND;
+                }
+                part.chooseItem(item);
+                return S_OK;
+            });
     }
 
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -584,6 +453,79 @@ private:
     const AccessiblePart* Part() const {
         const PartEntry* entry = EntryOf(window_);
         return entry ? &entry->part : nullptr;
+    }
+
+    // Clears an out parameter before an answer; false when the caller gave none.
+    template <typename Out> static bool Cleared(Out* out) {
+        if (out) {
+            Clear(*out);
+        }
+        return out != nullptr;
+    }
+    static void Clear(VARIANT& out) { SetEmpty(&out); }
+    template <typename Value> static void Clear(Value& out) { out = Value{}; }
+
+    // `answer(part)` with the window's part; E_FAIL once the part is gone. With `out`, that out
+    // parameter is cleared first (E_POINTER without it).
+    template <typename Answer> HRESULT OnPart(Answer answer) const {
+        const AccessiblePart* part = Part();
+        return part ? answer(*part) : E_FAIL;
+    }
+    template <typename Out, typename Answer> HRESULT OnPart(Out* out, Answer answer) const {
+        return Cleared(out) ? OnPart(answer) : E_POINTER;
+    }
+    // As OnPart, for a call about one child id: `self(part)` for the window itself,
+    // `element(part, index)` for one of its elements, E_INVALIDARG for an id that names neither.
+    template <typename Self, typename Element>
+    HRESULT OnChild(const VARIANT& child, Self self, Element element) const {
+        return OnPart([&](const AccessiblePart& part) {
+            if (IsSelf(child)) {
+                return self(part);
+            }
+            const int item = Item(part, child);
+            return item >= 0 ? element(part, item) : E_INVALIDARG;
+        });
+    }
+    template <typename Out, typename Self, typename Element>
+    HRESULT OnChild(Out* out, const VARIANT& child, Self self, Element element) const {
+        return Cleared(out) ? OnChild(child, self, element) : E_POINTER;
+    }
+
+    // accNavigate from the window itself: to its first or last child, or to its sibling before
+    // or after it.
+    HRESULT NavigateFromSelf(const AccessiblePart& part, LONG direction, VARIANT* end) const {
+        const std::vector<HWND> children = Children(part);
+        const std::size_t items = Items(part).size();
+        if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
+            const bool first = direction == NAVDIR_FIRSTCHILD;
+            if (!children.empty()) {
+                end->vt = VT_DISPATCH;
+                end->pdispVal = For(first ? children.front() : children.back());
+                return end->pdispVal ? S_OK : E_FAIL;
+            }
+            if (items > 0) {
+                SetInteger(end, first ? 1 : static_cast<LONG>(items));
+                return S_OK;
+            }
+            return S_FALSE;
+        }
+        if (direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS) {
+            const AccessiblePart* parent =
+                EntryOf(part.parent) ? &EntryOf(part.parent)->part : nullptr;
+            const std::vector<HWND> siblings = parent ? Children(*parent) : std::vector<HWND>{};
+            for (std::size_t i = 0; i < siblings.size(); ++i) {
+                if (siblings[i] != window_) {
+                    continue;
+                }
+                const std::size_t next = direction == NAVDIR_NEXT ? i + 1 : i - 1;
+                if (next < siblings.size()) { // before the first wraps to a huge number
+                    end->vt = VT_DISPATCH;
+                    end->pdispVal = For(siblings[next]);
+                    return end->pdispVal ? S_OK : E_FAIL;
+                }
+            }
+        }
+        return S_FALSE;
     }
 
     static std::vector<HWND> Children(const AccessiblePart& part) {
