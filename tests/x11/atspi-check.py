@@ -180,40 +180,41 @@ class Reading:
             self.check_list(what, node, control, name)
 
     def check_tabs(self, what, node):
-        tabs = children(node)
         captions = [page["caption"] for page in self.description["pages"]]
-        if [tab.name for tab in tabs] != captions or any(
-            role_name(tab.getRole()) != "page tab" for tab in tabs
-        ):
-            self.problem(what, f"has {[described(t) for t in tabs]}, expected page tabs {captions}")
-            return
-        for index, tab in enumerate(tabs):
-            selected = {pyatspi.STATE_SELECTED}
-            self.check_states(
-                f"the page tab {tab.name!r}",
-                tab,
-                ({pyatspi.STATE_SELECTABLE} | (selected if index == self.page else set())),
-                selected if index != self.page else set(),
-            )
+        self.check_choices(
+            what,
+            node,
+            "page tab",
+            captions,
+            self.page,
+            pyatspi.STATE_SELECTED,
+            {pyatspi.STATE_SELECTABLE},
+        )
 
     def check_radio_buttons(self, what, node, control, shown):
-        buttons = children(node)
-        if [b.name for b in buttons] != control["items"] or any(
-            role_name(b.getRole()) != "radio button" for b in buttons
+        self.check_choices(
+            what,
+            node,
+            "radio button",
+            control["items"],
+            control["itemIndex"],
+            pyatspi.STATE_CHECKED,
+            {pyatspi.STATE_SHOWING} if shown else set(),
+        )
+
+    # The node's children are one of the role for each name, in order; the chosen one alone has
+    # the mark, and every one has the states of `always`.
+    def check_choices(self, what, node, role, names, chosen, mark, always):
+        choices = children(node)
+        if [c.name for c in choices] != names or any(
+            role_name(c.getRole()) != role for c in choices
         ):
-            self.problem(
-                what,
-                f"has {[described(b) for b in buttons]}, expected radio buttons {control['items']}",
-            )
+            self.problem(what, f"has {[described(c) for c in choices]}, expected {role}s {names}")
             return
-        for index, button in enumerate(buttons):
-            checked = {pyatspi.STATE_CHECKED}
+        for index, choice in enumerate(choices):
+            marked = {mark} if index == chosen else set()
             self.check_states(
-                f"the radio button {button.name!r}",
-                button,
-                (checked if index == control["itemIndex"] else set())
-                | ({pyatspi.STATE_SHOWING} if shown else set()),
-                checked if index != control["itemIndex"] else set(),
+                f"the {role} {choice.name!r}", choice, always | marked, {mark} - marked
             )
 
     def check_list(self, what, node, control, name):
