@@ -342,14 +342,9 @@ case_unread_sixth_line_survives() {
     expect_eq "keyring" "handpw" "$(keyring_password)"
 }
 
-# A number line that stops the load keeps the run from asking the keyring for the password:
-# "Start the server" asks it then, and with a password kept there starts nothing and says so. The
-# player types the password, and the server starts with it; the kept password stays.
-case_bad_number_starts_no_server_without_the_kept_password() {
-    printf '2\r\nword\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n' >"$game/launcher.ini"
-    keep_password "kept pw"
-    start_launcher
-    answer_box
+# On the main window, once the box at start is answered: "Start the server" with the password
+# field as shown gives a box, starts nothing, and the launcher stays; the window has the focus.
+start_server_refused_as_shown() {
     main=$(find_window main)
     no_box
     focus "$main"
@@ -359,6 +354,17 @@ case_bad_number_starts_no_server_without_the_kept_password() {
     still_running
     expect_eq "servers started with the field as shown" "" "$(starts)"
     focus "$main"
+}
+
+# A number line that stops the load keeps the run from asking the keyring for the password:
+# "Start the server" asks it then, and with a password kept there starts nothing and says so. The
+# player types the password, and the server starts with it; the kept password stays.
+case_bad_number_starts_no_server_without_the_kept_password() {
+    printf '2\r\nword\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n' >"$game/launcher.ini"
+    keep_password "kept pw"
+    start_launcher
+    answer_box
+    start_server_refused_as_shown
     type_into "${PASSWORD_EDIT[@]}" "kept pw"
     click "${START_BUTTON[@]}"
     wait_starts 1
@@ -451,16 +457,7 @@ case_locked_keyring_as_player() {
     box=$(find_window box)
     echo "the box at start after $((($(date +%s%N) - started) / 1000000)) ms"
     answer_box "$box"
-    main=$(find_window main)
-    no_box
-    focus "$main"
-    click "${SERVER_TAB[@]}"
-    click "${START_BUTTON[@]}"
-    answer_box
-    still_running
-    expect_eq "servers started with the field as shown" "" "$(starts)"
-
-    focus "$main"
+    start_server_refused_as_shown
     type_into "${PASSWORD_EDIT[@]}" "typed pw"
     click "${START_BUTTON[@]}"
     wait_starts 1
@@ -505,15 +502,7 @@ case_stopped_keyring_starts_no_server() {
     box=$(find_window box)
     echo "the box at start after $((($(date +%s%N) - started) / 1000000)) ms"
     answer_box "$box"
-    main=$(find_window main)
-    no_box
-    focus "$main"
-    click "${SERVER_TAB[@]}"
-    click "${START_BUTTON[@]}"
-    answer_box
-    still_running
-    expect_eq "servers started with the field as shown" "" "$(starts)"
-    focus "$main"
+    start_server_refused_as_shown
     type_into "${PASSWORD_EDIT[@]}" "typed pw"
     click "${CLOSE_BUTTON[@]}"
     answer_box
