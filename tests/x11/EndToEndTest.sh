@@ -13,8 +13,12 @@ source "$(dirname "$0")/../e2e/BothLaunchersCases.sh"
 readonly KEYRING_SERVICE="Quorbel Launcher"
 readonly KEYRING_KEY="server password"
 keyring_password() { secret-tool lookup service "$KEYRING_SERVICE" key "$KEYRING_KEY" 2>/dev/null || true; }
-keep_password() {
-    printf '%s' "$1" | secret-tool store --label="Quorbel Launcher server password" \
+# Keeps the password in the keyring; given a command, secret-tool runs through it (player_command's
+# for the player's keyring).
+keep_password() { # password [command...]
+    local password=$1
+    shift
+    printf '%s' "$password" | "$@" secret-tool store --label="Quorbel Launcher server password" \
         xdg:schema org.quorbel.Launcher.ServerPassword service "$KEYRING_SERVICE" key "$KEYRING_KEY"
 }
 
@@ -439,11 +443,8 @@ player_keyring_password() {
 case_locked_keyring_as_player() {
     setup_player
     start_player_keyring "login password"
-    printf 'kept pw' | {
-        player_command timeout "$LIMIT" secret-tool store --label="Quorbel Launcher server password" \
-            xdg:schema org.quorbel.Launcher.ServerPassword service "$KEYRING_SERVICE" key "$KEYRING_KEY"
-        "${command[@]}"
-    } || fail "secret-tool could not store the password"
+    player_command timeout "$LIMIT"
+    keep_password "kept pw" "${command[@]}" || fail "secret-tool could not store the password"
     expect_eq "the player's keyring, unlocked" "kept pw" "$(player_keyring_password)"
     stop_player_keyring
     start_player_keyring
@@ -523,11 +524,8 @@ case_locked_keyring_unlocked_at_the_prompt() {
     chmod -R a+rX "$player_services"
     setup_player
     start_player_keyring "login password"
-    printf 'kept pw' | {
-        player_command timeout "$LIMIT" secret-tool store --label="Quorbel Launcher server password" \
-            xdg:schema org.quorbel.Launcher.ServerPassword service "$KEYRING_SERVICE" key "$KEYRING_KEY"
-        "${command[@]}"
-    } || fail "secret-tool could not store the password"
+    player_command timeout "$LIMIT"
+    keep_password "kept pw" "${command[@]}" || fail "secret-tool could not store the password"
     stop_player_keyring
     start_player_keyring
 
