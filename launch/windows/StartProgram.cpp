@@ -8,6 +8,7 @@
 
 #include "launch/CommandLineSplit.h"
 #include "launch/Exception.h"
+#include "launch/windows/CodePageText.h"
 #include "launch/windows/SystemMessage.h"
 
 #include "launch/windows/WindowsApi.h"
@@ -29,22 +30,11 @@ std::string ProgramOf(const std::string& commandLine) {
     throw Exception("Cannot start " + program + ": " + SystemMessage(error, program));
 }
 
-std::wstring WideFromAnsi(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int units =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), units);
-    return wide;
-}
-
 // The full path of the program `program` (ANSI bytes) names, a relative one taken from the current
 // folder: Windows' own search for a relative program would look in the launcher's folder first,
 // and start another folder's game.
 std::wstring ProgramPath(const std::string& program) {
-    const std::wstring wide = WideFromAnsi(program);
+    const std::wstring wide = TextOfBytes(program, CP_ACP);
     const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (wide.empty() || size == 0) {
         return wide;
@@ -74,7 +64,7 @@ void StartProgram(const std::string& commandLine) {
     // program's GetCommandLineA gives the line's bytes; the program's path is given apart, also
     // where its folder's name lies outside the code page.
     const std::wstring program = ProgramPath(ProgramOf(commandLine));
-    std::wstring line = WideFromAnsi(commandLine); // CreateProcessW may write into it
+    std::wstring line = TextOfBytes(commandLine, CP_ACP); // CreateProcessW may write into it
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -1,5 +1,6 @@
 #include "launch/windows/WidePath.h"
 
+#include "launch/windows/CodePageText.h"
 #include "launch/windows/WindowsApi.h"
 
 namespace {
@@ -20,26 +21,11 @@ std::wstring FullPath(const std::wstring& path) {
 } // namespace
 
 std::wstring WideFromUtf8(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int units =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), units);
-    return wide;
+    return TextOfBytes(text, CP_UTF8);
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
+    return BytesOfText(text, CP_UTF8);
 }
 
 std::wstring SystemPath(const std::string& path) {
