@@ -10,6 +10,7 @@
 #include "launch/Exception.h"
 #include "launch/windows/CodePageText.h"
 #include "launch/windows/SystemMessage.h"
+#include "launch/windows/WidePath.h"
 
 #include "launch/windows/WindowsApi.h"
 
@@ -35,14 +36,8 @@ std::string ProgramOf(const std::string& commandLine) {
 // and start another folder's game.
 std::wstring ProgramPath(const std::string& program) {
     const std::wstring wide = TextOfBytes(program, CP_ACP);
-    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (wide.empty() || size == 0) {
-        return wide;
-    }
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-    full.resize(length < size ? length : 0);
-    return full;
+    const std::wstring full = FullPath(wide);
+    return full.empty() ? wide : full;
 }
 } // namespace
 

@@ -7,6 +7,7 @@ namespace {
 // The longest path that every file call takes in its plain form: CreateDirectoryW keeps 12 of
 // MAX_PATH's characters for the names of the files in the folder, and the terminating NUL.
 constexpr std::size_t kLongestPlainPath = MAX_PATH - 12 - 1;
+} // namespace
 
 std::wstring FullPath(const std::wstring& path) {
     const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -18,7 +19,6 @@ std::wstring FullPath(const std::wstring& path) {
     full.resize(length < size ? length : 0);
     return full;
 }
-} // namespace
 
 std::wstring WideFromUtf8(std::string_view text) {
     return TextOfBytes(text, CP_UTF8);
