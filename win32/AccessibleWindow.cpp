@@ -2,6 +2,7 @@
 
 #include "launch/windows/CodePageText.h"
 #include "win32/AccessibilityLibrary.h"
+#include "win32/controls/WindowText.h"
 
 #include <oleidl.h>
 
@@ -29,13 +30,6 @@ std::unordered_map<HWND, std::unique_ptr<PartEntry>>& PartEntries() {
 PartEntry* EntryOf(HWND window) {
     const auto found = PartEntries().find(window);
     return found != PartEntries().end() && IsWindow(window) ? found->second.get() : nullptr;
-}
-
-std::wstring WideWindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 // A string for the caller, which frees it; S_FALSE and none for an empty one.
