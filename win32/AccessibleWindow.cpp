@@ -1,6 +1,8 @@
 #include "win32/AccessibleWindow.h"
 
+#include "launch/windows/CodePageText.h"
 #include "win32/AccessibilityLibrary.h"
+#include "win32/controls/WindowText.h"
 
 #include <oleidl.h>
 
@@ -28,21 +30,6 @@ std::unordered_map<HWND, std::unique_ptr<PartEntry>>& PartEntries() {
 PartEntry* EntryOf(HWND window) {
     const auto found = PartEntries().find(window);
     return found != PartEntries().end() && IsWindow(window) ? found->second.get() : nullptr;
-}
-
-std::wstring WideText(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                            static_cast<int>(wide.size()))));
-    return wide;
-}
-
-std::wstring WideWindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 // A string for the caller, which frees it; S_FALSE and none for an empty one.
@@ -197,11 +184,13 @@ public:
         return OnChild(
             name, child,
             [&](const AccessiblePart& part) {
-                return Give(part.name.empty() ? WideWindowText(window_) : WideText(part.name),
+                return Give(part.name.empty() ? WideWindowText(window_)
+                                              : TextOfBytes(part.name, CP_ACP),
                             name);
             },
             [&](const AccessiblePart& part, int item) {
-                return Give(WideText(Items(part)[static_cast<std::size_t>(item)].name), name);
+                return Give(TextOfBytes(Items(part)[static_cast<std::size_t>(item)].name, CP_ACP),
+                            name);
             });
     }
 
@@ -228,7 +217,7 @@ public:
         return OnChild(
             description, child,
             [&](const AccessiblePart& part) {
-                return Give(WideText(part.description), description);
+                return Give(TextOfBytes(part.description, CP_ACP), description);
             },
             [](const AccessiblePart&, int) { return S_FALSE; });
     }

@@ -1,15 +1,10 @@
 #include "win32/FieldBytes.h"
 
+#include "win32/controls/WindowText.h"
+
 #include <algorithm>
 
 namespace {
-std::wstring ShownText(HWND edit) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 std::string TextBytes(HWND edit) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
     text.resize(
@@ -25,13 +20,13 @@ void FieldBytes::Set(HWND edit, const std::string& bytes) {
     // Bytes that the field refused, or that it cannot hold whole (a NUL ends its text), are not
     // what it shows.
     if (SetWindowTextA(edit, bytes.c_str()) && bytes.find('\0') == std::string::npos) {
-        fields_.push_back(Field{edit, bytes, ShownText(edit)});
+        fields_.push_back(Field{edit, bytes, WideWindowText(edit)});
     }
 }
 
 std::string FieldBytes::Get(HWND edit) const {
     for (const Field& field : fields_) {
-        if (field.edit == edit && ShownText(edit) == field.shown) {
+        if (field.edit == edit && WideWindowText(edit) == field.shown) {
             return field.bytes;
         }
     }

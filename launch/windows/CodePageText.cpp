@@ -51,6 +51,29 @@ std::size_t CharacterLength(std::wstring_view text, std::size_t position) {
 }
 } // namespace
 
+std::wstring TextOfBytes(std::string_view bytes, unsigned codePage) {
+    if (bytes.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(bytes.size());
+    const int units = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), units);
+    return text;
+}
+
+std::string BytesOfText(std::wstring_view text, unsigned codePage) {
+    if (text.empty()) {
+        return {};
+    }
+    const int units = static_cast<int>(text.size());
+    const int size =
+        WideCharToMultiByte(codePage, 0, text.data(), units, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), units, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
 std::optional<TextSpan> FirstCharacterOutside(std::wstring_view text, unsigned codePage) {
     if (ComesBack(text, codePage)) {
         return std::nullopt;

@@ -16,6 +16,11 @@ struct TextSpan {
     std::size_t length;
 };
 
+// `bytes`, written in the code page `codePage`, as UTF-16, and `text` in the code page's bytes; a
+// character without bytes becomes the code page's default character.
+std::wstring TextOfBytes(std::string_view bytes, unsigned codePage);
+std::string BytesOfText(std::wstring_view text, unsigned codePage);
+
 // The first character of `text` that the code page `codePage` cannot hold as itself: one that it
 // has no bytes for, or only the bytes of a look-alike (a "best fit", such as "a" for "ā"), so that
 // the text would not come back from its bytes as it was. nullopt when the whole text comes back.

@@ -8,7 +8,9 @@
 
 #include "launch/CommandLineSplit.h"
 #include "launch/Exception.h"
+#include "launch/windows/CodePageText.h"
 #include "launch/windows/SystemMessage.h"
+#include "launch/windows/WidePath.h"
 
 #include "launch/windows/WindowsApi.h"
 
@@ -29,30 +31,13 @@ std::string ProgramOf(const std::string& commandLine) {
     throw Exception("Cannot start " + program + ": " + SystemMessage(error, program));
 }
 
-std::wstring WideFromAnsi(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int units =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), units);
-    return wide;
-}
-
 // The full path of the program `program` (ANSI bytes) names, a relative one taken from the current
 // folder: Windows' own search for a relative program would look in the launcher's folder first,
 // and start another folder's game.
 std::wstring ProgramPath(const std::string& program) {
-    const std::wstring wide = WideFromAnsi(program);
-    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (wide.empty() || size == 0) {
-        return wide;
-    }
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-    full.resize(length < size ? length : 0);
-    return full;
+    const std::wstring wide = TextOfBytes(program, CP_ACP);
+    const std::wstring full = FullPath(wide);
+    return full.empty() ? wide : full;
 }
 } // namespace
 
@@ -74,7 +59,7 @@ void StartProgram(const std::string& commandLine) {
     // program's GetCommandLineA gives the line's bytes; the program's path is given apart, also
     // where its folder's name lies outside the code page.
     const std::wstring program = ProgramPath(ProgramOf(commandLine));
-    std::wstring line = WideFromAnsi(commandLine); // CreateProcessW may write into it
+    std::wstring line = TextOfBytes(commandLine, CP_ACP); // CreateProcessW may write into it
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;

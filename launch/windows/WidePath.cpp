@@ -1,11 +1,13 @@
 #include "launch/windows/WidePath.h"
 
+#include "launch/windows/CodePageText.h"
 #include "launch/windows/WindowsApi.h"
 
 namespace {
 // The longest path that every file call takes in its plain form: CreateDirectoryW keeps 12 of
 // MAX_PATH's characters for the names of the files in the folder, and the terminating NUL.
 constexpr std::size_t kLongestPlainPath = MAX_PATH - 12 - 1;
+} // namespace
 
 std::wstring FullPath(const std::wstring& path) {
     const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -17,29 +19,13 @@ std::wstring FullPath(const std::wstring& path) {
     full.resize(length < size ? length : 0);
     return full;
 }
-} // namespace
 
 std::wstring WideFromUtf8(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int units =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), units);
-    return wide;
+    return TextOfBytes(text, CP_UTF8);
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
+    return BytesOfText(text, CP_UTF8);
 }
 
 std::wstring SystemPath(const std::string& path) {

@@ -433,26 +433,17 @@ start_player_wine() {
         fail "Wine did not start for the player"
 }
 
-# The player's wineserver and programs end with the case.
-after_case() {
-    if [ "${#as_player[@]}" -gt 0 ]; then
-        timeout 30 "${as_player[@]}" wineserver -k </dev/null >/dev/null 2>&1 || true
-        timeout 30 "${as_player[@]}" wineserver -w </dev/null >/dev/null 2>&1 || true
-    fi
+# The player's LOCALAPPDATA: the Windows folder $1.
+set_player_local_app_data() {
+    timeout "$LIMIT" "${as_player[@]}" wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA \
+        /d "$1" /f </dev/null >/dev/null 2>&1 || fail "LOCALAPPDATA could not be set"
 }
 
-# A player whose user folder's name the code page lacks (C:\users\Иван on 1252) and who may not
-# write the game folder: the settings go to the copy in that folder's VirtualStore, and the next
-# run reads it.
-case_cyrillic_user_folder_as_a_player() {
-    start_player_wine
-    local local_app_data='C:\users\Иван\AppData\Local'
-    timeout "$LIMIT" "${as_player[@]}" wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA \
-        /d "$local_app_data" /f </dev/null >/dev/null 2>&1 || fail "LOCALAPPDATA could not be set"
-    local copy
-    copy=$work/player/prefix/drive_c/users/Иван/AppData/Local/VirtualStore$(realpath "$game")/launcher.ini
-    local saved=$'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
-
+# As the player, in a game folder that the player may not write: "Windowed" is saved as the bytes
+# $2 to the copy $1, the game folder getting no launcher.ini, and the next run starts the game
+# windowed.
+save_windowed_to_copy_then_start_game() {
+    local copy=$1 saved=$2
     start_in "$game" "${as_player[@]}" wine quorbel-launcher.exe
     main=$(find_window main)
     focus "$main"
@@ -469,6 +460,28 @@ case_cyrillic_user_folder_as_a_player() {
     expect_exit 0
     wait_starts 1
     expect_eq "game arguments" "-w1024|-h768|-t|-f2" "$(starts)"
+}
+
+# The player's wineserver and programs end with the case.
+after_case() {
+    if [ "${#as_player[@]}" -gt 0 ]; then
+        timeout 30 "${as_player[@]}" wineserver -k </dev/null >/dev/null 2>&1 || true
+        timeout 30 "${as_player[@]}" wineserver -w </dev/null >/dev/null 2>&1 || true
+    fi
+}
+
+# A player whose user folder's name the code page lacks (C:\users\Иван on 1252) and who may not
+# write the game folder: the settings go to the copy in that folder's VirtualStore, and the next
+# run reads it.
+case_cyrillic_user_folder_as_a_player() {
+    start_player_wine
+    local local_app_data='C:\users\Иван\AppData\Local'
+    set_player_local_app_data "$local_app_data"
+    local copy
+    copy=$work/player/prefix/drive_c/users/Иван/AppData/Local/VirtualStore$(realpath "$game")/launcher.ini
+    local saved=$'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
+
+    save_windowed_to_copy_then_start_game "$copy" "$saved"
     expect_bytes "the copy" "$saved" "$copy"
     expect_no_file
 }
@@ -487,29 +500,12 @@ case_deep_game_folder_as_a_player() {
     windows_folder=$(timeout "$LIMIT" winepath -w "$game" 2>/dev/null)
     expect_eq "the game folder's length" 226 "${#windows_folder}"
     start_player_wine
-    timeout "$LIMIT" "${as_player[@]}" wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA \
-        /d 'C:\users\player\AppData\Local' /f </dev/null >/dev/null 2>&1 ||
-        fail "LOCALAPPDATA could not be set"
+    set_player_local_app_data 'C:\users\player\AppData\Local'
     local copy
     copy=$work/player/prefix/drive_c/users/player/AppData/Local/VirtualStore$(realpath "$game")/launcher.ini
     local saved=$'2\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n'
 
-    start_in "$game" "${as_player[@]}" wine quorbel-launcher.exe
-    main=$(find_window main)
-    focus "$main"
-    click "${WINDOWED_RADIO[@]}"
-    click "${CLOSE_BUTTON[@]}"
-    expect_exit 0
-    expect_no_file
-    expect_bytes "the copy" "$saved" "$copy"
-
-    start_in "$game" "${as_player[@]}" wine quorbel-launcher.exe
-    main=$(find_window main)
-    focus "$main"
-    xdo key Return
-    expect_exit 0
-    wait_starts 1
-    expect_eq "game arguments" "-w1024|-h768|-t|-f2" "$(starts)"
+    save_windowed_to_copy_then_start_game "$copy" "$saved"
 }
 
 # A game folder that the player may not write (here a read-only mount, which refuses root too, as

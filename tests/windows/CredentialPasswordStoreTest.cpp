@@ -4,6 +4,7 @@
 
 #include "launch/PasswordStoreError.h"
 #include "launch/windows/WindowsApi.h"
+#include "tests/support/Utf16Le.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -12,17 +13,6 @@
 #include <wincred.h>
 
 namespace {
-// A text's UTF-16LE bytes without a terminating NUL: a generic credential's password as Windows'
-// credential dialog and cmdkey keep it.
-std::string Utf16Le(std::wstring_view text) {
-    std::string bytes;
-    for (const wchar_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
-
 // Writes the credential's secret as another program does.
 void WriteBlob(const std::wstring& target, std::string blob) {
     CREDENTIALW credential{};

@@ -14,6 +14,7 @@
 #include "tests/support/MemoryPasswordStore.h"
 #include "tests/support/SettingsComparison.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/Utf16Le.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -154,14 +155,7 @@ TEST_F(WindowsSettingsFileTest, Utf16FileIsReadThroughTheCodePage) {
     if (GetACP() != 1252) {
         GTEST_SKIP() << "the cases are those of code page 1252";
     }
-    const auto utf16 = [](const std::wstring& text) {
-        std::string bytes = "\xFF\xFE";
-        for (const wchar_t unit : text) {
-            bytes += static_cast<char>(unit & 0xFF);
-            bytes += static_cast<char>(unit >> 8);
-        }
-        return bytes;
-    };
+    const auto utf16 = [](const std::wstring& text) { return "\xFF\xFE" + Utf16Le(text); };
     WriteBytes("launcher.ini", utf16(L"5\r\n0\r\n3\r\n8\r\nCaf\u00e9\r\np\u00e4ss\r\n"));
     LaunchSettings settings;
     EXPECT_EQ(Load(settings), 0);

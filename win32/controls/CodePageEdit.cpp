@@ -1,6 +1,7 @@
 #include "win32/controls/CodePageEdit.h"
 
 #include "launch/windows/CodePageText.h"
+#include "win32/controls/WindowText.h"
 
 #include <string>
 #include <utility>
@@ -23,13 +24,6 @@ struct EditState {
 // One thread runs the window, so one flag covers every field.
 bool refusalShowing = false;
 
-std::wstring Text(HWND edit) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 void Refuse(EditState& state, std::wstring_view character) {
     if (refusalShowing || !state.refused) {
         return;
@@ -51,11 +45,11 @@ void Review(HWND edit, EditState& state, UINT message) {
     state.reviewing = true;
     if (message == WM_SETTEXT) {
         // Checked before it was set.
-        state.accepted = Text(edit);
+        state.accepted = WideWindowText(edit);
         state.edited = false;
         SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
     } else if (SendMessageW(edit, EM_GETMODIFY, 0, 0) != 0) {
-        std::wstring text = Text(edit);
+        std::wstring text = WideWindowText(edit);
         if (const auto outside = FirstCharacterOutside(text, state.codePage)) {
             const std::wstring character = text.substr(outside->position, outside->length);
             SetWindowTextW(edit, state.accepted.c_str());
@@ -113,7 +107,7 @@ void KeepToCodePage(HWND edit, unsigned codePage,
     auto* state = new EditState;
     state->codePage = codePage;
     state->refused = std::move(refused);
-    state->accepted = Text(edit);
+    state->accepted = WideWindowText(edit);
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&state->selectionStart),
                  reinterpret_cast<LPARAM>(&state->selectionEnd));
     state->original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(edit, GWLP_WNDPROC));
