@@ -1,13 +1,13 @@
 #include "launch/CommandLineSplit.h"
 
+bool BeginsCharacterOfTwo(const std::string& text, std::size_t i, LeadByteRule isLeadByte) {
+    return isLeadByte != nullptr && i + 1 < text.size() &&
+           isLeadByte(static_cast<unsigned char>(text[i]));
+}
+
 namespace {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-bool BeginsCharacterOfTwo(const std::string& line, std::size_t i, LeadByteRule isLeadByte) {
-    return isLeadByte != nullptr && i + 1 < line.size() &&
-           isLeadByte(static_cast<unsigned char>(line[i]));
 }
 
 // Reads the program's path from the start of the line; returns where its reading stopped.

@@ -11,6 +11,10 @@
 // backslash or a blank, and the single-byte code pages).
 using LeadByteRule = bool (*)(unsigned char byte);
 
+// Whether the byte at `i` of `text` begins a character of two bytes: a lead byte with a byte after
+// it.
+bool BeginsCharacterOfTwo(const std::string& text, std::size_t i, LeadByteRule isLeadByte);
+
 // The first argument is the program's path: double quotes group there and are dropped, and
 // backslashes are literal. For the arguments after it:
 // - blanks and tabs outside a quoted run separate arguments; a run of them counts as one;

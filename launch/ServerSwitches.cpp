@@ -79,18 +79,12 @@ const std::string& TextOf(const LaunchSettings& settings, Field field) {
     return settings.playersText;
 }
 
-// Whether the byte at `i` begins a character of two bytes.
-bool IsLeadAt(const std::string& text, std::size_t i, LeadByteRule isLeadByte) {
-    return isLeadByte != nullptr && i + 1 < text.size() &&
-           isLeadByte(static_cast<unsigned char>(text[i]));
-}
-
 // What the server receives of a text when the line hands it over as typed: the quote characters
 // go, everything else stays (a character of two bytes whole).
 std::string WithoutQuotes(const std::string& text, LeadByteRule isLeadByte) {
     std::string kept;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsLeadAt(text, i, isLeadByte)) {
+        if (BeginsCharacterOfTwo(text, i, isLeadByte)) {
             kept.append(text, i, 2);
             ++i;
         } else if (text[i] != '"') {
@@ -105,7 +99,7 @@ std::string WithoutQuotes(const std::string& text, LeadByteRule isLeadByte) {
 std::size_t EndingBackslashes(const std::string& text, LeadByteRule isLeadByte) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsLeadAt(text, i, isLeadByte)) {
+        if (BeginsCharacterOfTwo(text, i, isLeadByte)) {
             run = 0;
             ++i;
         } else {

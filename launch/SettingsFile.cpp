@@ -76,10 +76,12 @@ bool IsWhole(const std::string& fileStart) {
     return fileStart.size() < SettingsReader::kMostBytesNeeded;
 }
 
-void LoadFromReader(SettingsReader& reader, LaunchSettings& settings, PasswordStore& passwords,
-                    SettingsRun& run, bool othersMayHaveWritten);
+// The load's steps (see LoadSettingsFromBytes) on the text of `bytes` (see SettingsFileText).
+void LoadFromText(std::string_view bytes, bool whole, LaunchSettings& settings,
+                  PasswordStore& passwords, SettingsRun& run, bool othersMayHaveWritten);
 
-std::string SixthLineFromReader(SettingsReader& reader);
+// The sixth line of the text of `bytes` (see SettingsFileSixthLine).
+std::string SixthLineOfText(std::string_view bytes, bool whole);
 
 // Writes the settings where the player keeps them. `unreadable` is the error of reading the
 // file's sixth line again, if that failed: a file of someone else's that the player may not even
@@ -107,22 +109,20 @@ void LoadSettings(LaunchSettings& settings, PasswordStore& passwords, SettingsRu
         FetchKeptPassword(settings, passwords, run);
         return;
     }
-    const SettingsFileText text(*bytes, IsWhole(*bytes));
-    SettingsReader reader = text.Reader();
-    LoadFromReader(reader, settings, passwords, run, othersMayHaveWritten);
+    LoadFromText(*bytes, IsWhole(*bytes), settings, passwords, run, othersMayHaveWritten);
 }
 
 void LoadSettingsFromBytes(std::string_view bytes, LaunchSettings& settings,
                            PasswordStore& passwords, SettingsRun& run) {
     run = SettingsRun{};
-    const SettingsFileText text(bytes, true);
-    SettingsReader reader = text.Reader();
-    LoadFromReader(reader, settings, passwords, run, false);
+    LoadFromText(bytes, true, settings, passwords, run, false);
 }
 
 namespace {
-void LoadFromReader(SettingsReader& reader, LaunchSettings& settings, PasswordStore& passwords,
-                    SettingsRun& run, bool othersMayHaveWritten) {
+void LoadFromText(std::string_view bytes, bool whole, LaunchSettings& settings,
+                  PasswordStore& passwords, SettingsRun& run, bool othersMayHaveWritten) {
+    const SettingsFileText text(bytes, whole);
+    SettingsReader reader = text.Reader();
     const std::int32_t resolution = reader.ReadNumber();
     reader.SkipLine();
     settings.resolutionIndex = RowOrNone(resolution, kResolutions);
@@ -158,7 +158,9 @@ void LoadFromReader(SettingsReader& reader, LaunchSettings& settings, PasswordSt
     run.handWrittenPassword = std::move(password);
 }
 
-std::string SixthLineFromReader(SettingsReader& reader) {
+std::string SixthLineOfText(std::string_view bytes, bool whole) {
+    const SettingsFileText text(bytes, whole);
+    SettingsReader reader = text.Reader();
     for (int line = 0; line < 3; ++line) {
         reader.PassNumber();
         reader.SkipLine();
@@ -181,9 +183,7 @@ void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, Sett
         const std::string readPath = SettingsReadPath(kFileName);
         try {
             if (const std::optional<std::string> bytes = ReadFileStart(readPath)) {
-                const SettingsFileText text(*bytes, IsWhole(*bytes));
-                SettingsReader reader = text.Reader();
-                sixthLine = SixthLineFromReader(reader);
+                sixthLine = SixthLineOfText(*bytes, IsWhole(*bytes));
             }
         } catch (const EInOutError& error) {
             if (readPath != kFileName) {
@@ -224,9 +224,7 @@ void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, Sett
 }
 
 std::string SettingsFileSixthLine(std::string_view bytes) {
-    const SettingsFileText text(bytes, true);
-    SettingsReader reader = text.Reader();
-    return SixthLineFromReader(reader);
+    return SixthLineOfText(bytes, true);
 }
 
 std::string SettingsFileBytes(const LaunchSettings& settings, std::string_view sixthLine) {

@@ -11,6 +11,10 @@
 #include <vector>
 
 namespace {
+// Reads an extended attribute of a folder or file into a buffer, as getxattr does.
+using AttributeReader =
+    std::function<ssize_t(const char* attribute, void* buffer, std::size_t size)>;
+
 // Every account that may have the group `group`: its listed members and the accounts whose
 // primary group it is.
 std::vector<std::uint32_t> GroupMembers(gid_t group) {
@@ -46,8 +50,7 @@ std::vector<std::uint32_t> GroupMembers(gid_t group) {
 // `readAcl` reads the ACL's extended attribute into its buffer as getxattr does. The ACL is read as
 // the system keeps it: a version number, then entries of a tag, the permissions and an account,
 // little-endian. An ACL that cannot be read as such is taken to let an unknown account write.
-std::vector<std::uint32_t> AclWriters(
-    const std::function<ssize_t(const char* attribute, void* buffer, std::size_t size)>& readAcl) {
+std::vector<std::uint32_t> AclWriters(const AttributeReader& readAcl) {
     constexpr std::uint32_t kAclVersion = 2;
     constexpr std::uint16_t kNamedUser = 0x02;
     constexpr std::uint16_t kNamedGroup = 0x08;
@@ -90,34 +93,32 @@ std::vector<std::uint32_t> AclWriters(
     }
     return writers;
 }
-} // namespace
 
-FolderFacts FolderFactsOf(const std::string& path, const struct stat& folder) {
-    FolderFacts facts;
-    facts.owner = folder.st_uid;
-    facts.mode = folder.st_mode & 07777;
-    if ((folder.st_mode & S_IWGRP) != 0) {
-        facts.groupMembers = GroupMembers(folder.st_gid);
-        facts.aclWriters =
-            AclWriters([&path](const char* attribute, void* buffer, std::size_t size) {
-                return ::getxattr(path.c_str(), attribute, buffer, size);
-            });
-    }
-    return facts;
-}
-
-FolderFacts OpenFileFacts(int file, const struct stat& status) {
+// The facts of a folder or file whose status is `status`; `readAcl` reads its access ACL (see
+// AclWriters).
+FolderFacts FolderOrFileFacts(const struct stat& status, const AttributeReader& readAcl) {
     FolderFacts facts;
     facts.owner = status.st_uid;
     facts.mode = status.st_mode & 07777;
     if ((status.st_mode & S_IWGRP) != 0) {
         facts.groupMembers = GroupMembers(status.st_gid);
-        facts.aclWriters =
-            AclWriters([file](const char* attribute, void* buffer, std::size_t size) {
-                return ::fgetxattr(file, attribute, buffer, size);
-            });
+        facts.aclWriters = AclWriters(readAcl);
     }
     return facts;
+}
+} // namespace
+
+FolderFacts FolderFactsOf(const std::string& path, const struct stat& folder) {
+    return FolderOrFileFacts(folder,
+                             [&path](const char* attribute, void* buffer, std::size_t size) {
+                                 return ::getxattr(path.c_str(), attribute, buffer, size);
+                             });
+}
+
+FolderFacts OpenFileFacts(int file, const struct stat& status) {
+    return FolderOrFileFacts(status, [file](const char* attribute, void* buffer, std::size_t size) {
+        return ::fgetxattr(file, attribute, buffer, size);
+    });
 }
 
 bool OthersMayPlantInFolder(const std::string& path, const struct stat& folder) {
