@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Checks every `#include "..."` of the targets' sources against the arrows that README.md's
-Layout section draws between the targets: a file may include a header of its own folder's target,
-or of a target that the arrows reach from it, and nothing else. The README's block of arrows is
-the one list; each of its lines is a chain `a -> b -> c`, several chains on a line are joined by
-`or`, and text in parentheses is a remark.
+"""Checks every `#include "..."` of the targets' sources against the arrows that
+docs/architecture.md draws between the targets: a file may include a header of its own folder's
+target, or of a target that the arrows reach from it, and nothing else. That document's block of
+arrows is the one list; each of its lines is a chain `a -> b -> c`, several chains on a line are
+joined by `or`, and text in parentheses is a remark.
 
     IncludeArrowsTest.py REPOSITORY
 
@@ -16,14 +16,15 @@ from pathlib import Path
 INTRODUCTION = "The arrows between the targets run one way:"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCES = {".h", ".cpp"}
+ARROWS = "docs/architecture.md"
 
 
-def arrows(readme):
-    """The README's arrows, as a map from each target to the targets it points at."""
-    text = readme.read_text(encoding="utf-8")
+def arrows(document):
+    """The document's arrows, as a map from each target to the targets it points at."""
+    text = document.read_text(encoding="utf-8")
     block = re.search(re.escape(INTRODUCTION) + r"\s*```\n(.*?)\n```", text, re.S)
     if not block:
-        sys.exit(f"FAIL {readme.name}: no block of arrows after {INTRODUCTION!r}")
+        sys.exit(f"FAIL {ARROWS}: no block of arrows after {INTRODUCTION!r}")
     edges = {}
     for line in block.group(1).splitlines():
         line = re.sub(r"\([^)]*\)", "", line)
@@ -60,11 +61,11 @@ def target_of(path, targets):
 
 def main():
     root = Path(sys.argv[1]).resolve()
-    edges = arrows(root / "README.md")
+    edges = arrows(root / ARROWS)
     faults = []
     for target in sorted(edges):
         if not (root / target).is_dir():
-            faults.append(f"README.md: the arrows name {target}, which is no folder")
+            faults.append(f"{ARROWS}: the arrows name {target}, which is no folder")
     for target in sorted(edges):
         allowed = reachable(edges, target) | {target}
         for file in sorted((root / target).rglob("*")):
@@ -85,13 +86,13 @@ def main():
                     faults.append(f"{relative}:{number}: includes {header}, which lies in no "
                                   "target of the arrows")
                 elif included not in allowed:
-                    faults.append(f"{relative}:{number}: includes {header}, but README.md draws "
+                    faults.append(f"{relative}:{number}: includes {header}, but {ARROWS} draws "
                                   f"no arrow {target} -> {included}")
     for fault in faults:
         print("FAIL " + fault)
     if faults:
         sys.exit(1)
-    print(f"ok   the includes of {len(edges)} targets follow README.md's arrows")
+    print(f"ok   the includes of {len(edges)} targets follow the arrows of {ARROWS}")
 
 
 main()
