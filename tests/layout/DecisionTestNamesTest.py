@@ -60,6 +60,10 @@ def main():
             names = [script] + re.findall(r"SHARED\s+(\S+)", rest)
             groups[group] = [Path(expand(name)).resolve() for name in names]
 
+    cases = set()
+    for text in cpp:
+        cases.update(re.findall(r"\bTEST(?:_F|_P)?\(\s*(\w+),\s*(\w+)\s*\)", text))
+
     def exists(name):
         if "::" in name:
             owner, function = name.split("::")
@@ -70,8 +74,7 @@ def main():
             if first in groups:
                 return any(f"case_{second}()" in sources.get(script, "")
                            for script in groups[first])
-            macro = re.compile(rf"\bTEST(?:_F|_P)?\(\s*{first},\s*{second}\s*\)")
-            return any(macro.search(text) for text in cpp)
+            return (first, second) in cases
         return re.search(rf"add_test\(\s*NAME\s+{name}\b", cmake) is not None
 
     faults = []
