@@ -40,7 +40,7 @@ def main():
     root = Path(sys.argv[1]).resolve()
     tests = root / "tests"
     sources = {path: path.read_text(encoding="utf-8", errors="replace")
-               for path in tests.rglob("*") if path.suffix in {".cpp", ".h", ".sh", ".txt"}
+               for path in tests.rglob("*") if path.suffix in {".cpp", ".h", ".sh"}
                or path.name == "CMakeLists.txt"}
     cpp = [text for path, text in sources.items() if path.suffix in {".cpp", ".h"}]
     cmake = "\n".join(text for path, text in sources.items() if path.name == "CMakeLists.txt")
