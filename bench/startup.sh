@@ -8,6 +8,13 @@
 # the instructions from the start of the process to its first painted frame, counted by callgrind
 # (valgrind), all threads and the main thread alone, which do not wander with the machine's load.
 #
+# Beside them, the launcher's peers (bench/startup/), which read the same password before their
+# window shows as the launcher does: a one-button window and a window of the launcher's seventeen
+# controls from stock Qt widgets, each reading it through libsecret's lookup and through
+# QtKeychain, and the seventeen controls without a keyring; each figure with the ratio of the
+# launcher's to it (below 1: the launcher paints first). Peers whose library was not found when
+# building are left out.
+#
 #   bench/startup.sh [runs] [counted runs]   (default 15 timed runs of each, alternating, and 3
 #                                             counted runs of each; 0 counted runs skips them)
 #
@@ -25,13 +32,18 @@ counted_runs=${3:-3}
 
 launcher=$build/app/quorbel-launcher
 baseline=$build/bench/startup/minimal-window
+peers=$build/bench/startup
 plugins=$build/bench/startup/plugins
-for f in "$launcher" "$baseline" "$plugins/generic/libfirstpaint.so"; do
+for f in "$launcher" "$baseline" "$peers/stock-form" "$plugins/generic/libfirstpaint.so"; do
     [ -e "$f" ] || { echo "missing $f: build first" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# No program, nor the keyring's tool, may keep the benchmark waiting: each start is given this
+# long (seconds) before it counts as hung.
+limit=60
 
 # A game folder as a player has it: the six lines of a typical run, the password in the keyring.
 game=$work/game
@@ -40,59 +52,118 @@ printf '5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n' >"$game/launcher.ini"
 printf '#!/bin/sh\n' >"$game/bin/quorbel.exe"
 chmod +x "$game/bin/quorbel.exe"
 # The empty sixth line sends the launcher to the keyring for the password; one is stored there as
-# the launcher stores it, with the schema name that its lookup matches as well.
-printf 'hunter2' | secret-tool store --label='Quorbel Launcher server password' \
+# the launcher stores it, with the schema name that its lookup matches as well. The libsecret
+# peers look it up by the same attributes; QtKeychain keeps the same password under attributes
+# of its own (user, server and type, as its libsecret backend writes them).
+printf 'hunter2' | timeout "$limit" secret-tool store --label='Quorbel Launcher server password' \
     xdg:schema org.quorbel.Launcher.ServerPassword service 'Quorbel Launcher' key 'server password'
+printf 'hunter2' | timeout "$limit" secret-tool store --label='Quorbel Launcher/server password' \
+    xdg:schema org.qt.keychain user 'server password' server 'Quorbel Launcher' type plaintext
 
 # The keyring's bus name that the launcher asks for on a desktop without a keyring: one that no
 # program owns.
 no_keyring=org.quorbel.Bench.NoKeyring
 
-# One start of a program in the game folder, with the keyring's bus name given second (else the
-# desktop's); prints "milliseconds kilobytes".
+# The programs, in the order of the table: a name, and the command line (after an optional
+# SECRET_SERVICE_BUS_NAME=... for the keyring's bus name, else the desktop's).
+names=()
+commands=()
+program() {
+    names+=("$1")
+    shift
+    commands+=("$(printf '%s\x1f' "$@")")
+}
+program "minimal window" "$baseline"
+program "launcher" "$launcher"
+program "launcher, no keyring" "SECRET_SERVICE_BUS_NAME=$no_keyring" "$launcher"
+if [ -x "$peers/libsecret-peer" ]; then
+    program "one button, libsecret" "$peers/libsecret-peer" one-button
+    program "17 controls, libsecret" "$peers/libsecret-peer" form
+else
+    echo "libsecret peers: not built (libsecret-1-dev was not found)"
+fi
+if [ -x "$peers/qtkeychain-peer" ]; then
+    program "one button, QtKeychain" "$peers/qtkeychain-peer" one-button
+    program "17 controls, QtKeychain" "$peers/qtkeychain-peer" form
+else
+    echo "QtKeychain peers: not built (qtkeychain-qt6-dev was not found)"
+fi
+program "17 controls, no keyring" "$peers/stock-form"
+
+# Runs program number $1 of the table in the game folder, with the plugin's variables and those
+# of the array `extra` in its environment, and the rest of the arguments (timeout, valgrind)
+# before its command line.
+extra=()
+start() {
+    local index=$1
+    shift
+    local -a command
+    IFS=$'\x1f' read -r -a command <<<"${commands[$index]}"
+    local -a environment=(QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=firstpaint "${extra[@]}")
+    if [[ ${command[0]} == SECRET_SERVICE_BUS_NAME=* ]]; then
+        environment+=("${command[0]}")
+        command=("${command[@]:1}")
+    fi
+    (cd "$game" && exec env "${environment[@]}" "$@" "${command[@]}")
+}
+
+# One start of program number $1; prints "microseconds kilobytes".
 measure() {
     local report=$work/report
     rm -f "$report"
     local t0
     t0=$(date +%s%N)
-    (cd "$game" && if [ -n "${2:-}" ]; then export SECRET_SERVICE_BUS_NAME=$2; fi &&
-        QT_PLUGIN_PATH=$plugins QT_QPA_GENERIC_PLUGINS=firstpaint \
-        FIRSTPAINT_REPORT=$report exec "$1") 2>/dev/null
+    extra=(FIRSTPAINT_REPORT="$report")
+    start "$1" timeout -k 5 "$limit" 2>/dev/null || true
     local painted kb
-    read -r painted kb <"$report"
+    if ! read -r painted kb <"$report" 2>/dev/null; then
+        echo "${names[$1]}: no first paint within ${limit} s" >&2
+        exit 1
+    fi
     echo "$(((painted - t0) / 1000)) $kb"
 }
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 
-measure "$baseline" >/dev/null # warm the caches for both
-measure "$launcher" >/dev/null
-: >"$work/launcher"
-: >"$work/baseline"
-: >"$work/no-keyring"
-for _ in $(seq "$runs"); do
-    measure "$baseline" >>"$work/baseline"
-    measure "$launcher" >>"$work/launcher"
-    measure "$launcher" "$no_keyring" >>"$work/no-keyring"
+count_programs=${#names[@]}
+for i in $(seq 0 $((count_programs - 1))); do
+    measure "$i" >/dev/null # warm the caches for each
+    : >"$work/times-$i"
+done
+# Alternating: each round starts every program once, each round from the next one in the table,
+# so that no program always follows the same other one.
+for round in $(seq "$runs"); do
+    for k in $(seq 0 $((count_programs - 1))); do
+        i=$(((round + k) % count_programs))
+        measure "$i" >>"$work/times-$i"
+    done
 done
 
-b_time=$(cut -d' ' -f1 "$work/baseline" | median)
-b_mem=$(cut -d' ' -f2 "$work/baseline" | median)
-l_time=$(cut -d' ' -f1 "$work/launcher" | median)
-l_mem=$(cut -d' ' -f2 "$work/launcher" | median)
-n_time=$(cut -d' ' -f1 "$work/no-keyring" | median)
-n_mem=$(cut -d' ' -f2 "$work/no-keyring" | median)
+# Columns: name, first paint (microseconds), peak memory (kB).
+for i in $(seq 0 $((count_programs - 1))); do
+    printf '%s\t%s\t%s\n' "${names[$i]}" "$(cut -d' ' -f1 "$work/times-$i" | median)" \
+        "$(cut -d' ' -f2 "$work/times-$i" | median)"
+done >"$work/medians"
 
-awk -v runs="$runs" -v bt="$b_time" -v bm="$b_mem" -v lt="$l_time" -v lm="$l_mem" \
-    -v nt="$n_time" -v nm="$n_mem" 'BEGIN {
-    printf "runs of each: %d\n", runs
-    printf "%-22s %14s %14s\n", "", "first paint", "peak memory"
-    printf "%-22s %11.1f ms %11.1f MB\n", "minimal window", bt / 1000, bm / 1024
-    printf "%-22s %11.1f ms %11.1f MB\n", "launcher", lt / 1000, lm / 1024
-    printf "%-22s %14.2f %14.2f\n", "ratio", lt / bt, lm / bm
-    printf "%-22s %11.1f ms %11.1f MB\n", "launcher, no keyring", nt / 1000, nm / 1024
-    printf "%-22s %14.2f %14.2f\n", "ratio", nt / bt, nm / bm
-}'
+awk -F'\t' -v runs="$runs" '
+    {name[NR] = $1; time[NR] = $2; mem[NR] = $3}
+    END {
+        printf "runs of each: %d, alternating\n", runs
+        printf "%-24s %14s %14s\n", "", "first paint", "peak memory"
+        printf "%-24s %11.1f ms %11.1f MB\n", name[1], time[1] / 1000, mem[1] / 1024
+        printf "%-24s %11.1f ms %11.1f MB\n", name[2], time[2] / 1000, mem[2] / 1024
+        printf "%-24s %14.2f %14.2f\n", "ratio", time[2] / time[1], mem[2] / mem[1]
+        printf "%-24s %11.1f ms %11.1f MB\n", name[3], time[3] / 1000, mem[3] / 1024
+        printf "%-24s %14.2f %14.2f\n", "ratio", time[3] / time[1], mem[3] / mem[1]
+        if (NR > 3) {
+            printf "\npeers, and the launcher'"'"'s figure divided by theirs\n"
+            printf "%-24s %14s %14s %14s %14s\n", "", "first paint", "peak memory", \
+                "launcher/peer", "memory"
+            for (i = 4; i <= NR; i++)
+                printf "%-24s %11.1f ms %11.1f MB %14.2f %14.2f\n", name[i], time[i] / 1000,
+                    mem[i] / 1024, time[2] / time[i], mem[2] / mem[i]
+        }
+    }' "$work/medians"
 
 [ "$counted_runs" -gt 0 ] || exit 0
 if ! command -v valgrind >/dev/null; then
@@ -100,44 +171,53 @@ if ! command -v valgrind >/dev/null; then
     exit 0
 fi
 
-# One start of a program under callgrind, ended by the plugin at its first paint; prints "all
-# threads, main thread, longest other thread" in instructions. Each thread is counted in a file
-# of its own, the main thread's first. Where the main thread waits for another thread's work, the
-# longest other thread shows what it waits for (valgrind gives a thread that has ended its number
-# again, so a short thread started later may add to its count).
+# One start of program number $1 under callgrind, ended by the plugin at its first paint; prints
+# "all threads, main thread, longest other thread" in instructions. Each thread is counted in a
+# file of its own, the main thread's first. Where the main thread waits for another thread's work,
+# the longest other thread shows what it waits for (valgrind gives a thread that has ended its
+# number again, so a short thread started later may add to its count).
 count() {
     local out=$work/counts
     rm -rf "$out"
     mkdir "$out"
-    (cd "$game" && QT_PLUGIN_PATH=$plugins QT_QPA_GENERIC_PLUGINS=firstpaint FIRSTPAINT_EXIT=paint \
-        exec valgrind --tool=callgrind --separate-threads=yes \
-        --callgrind-out-file="$out/callgrind.out" "$1") >/dev/null 2>&1
+    extra=(FIRSTPAINT_EXIT=paint)
+    start "$1" timeout -k 5 $((limit * 5)) valgrind --tool=callgrind --separate-threads=yes \
+        --callgrind-out-file="$out/callgrind.out" >/dev/null 2>&1 || true
     local files=("$out"/callgrind.out-*)
-    [ -e "${files[0]}" ] || { echo "callgrind wrote no counts for $1" >&2; exit 1; }
+    [ -e "${files[0]}" ] || { echo "callgrind wrote no counts for ${names[$1]}" >&2; exit 1; }
     awk '/^(summary|totals):/ {n[FILENAME] = $2}
          END {for (f in n) {all += n[f]; if (f ~ /-01$/) main = n[f]; else if (n[f] > other) other = n[f]}
               print all, main, other + 0}' "${files[@]}"
 }
 
-: >"$work/baseline.counts"
-: >"$work/launcher.counts"
-for _ in $(seq "$counted_runs"); do
-    count "$baseline" >>"$work/baseline.counts"
-    count "$launcher" >>"$work/launcher.counts"
+# The launcher on a desktop without a keyring is not counted: its instructions wait on no keyring.
+counted=()
+for i in $(seq 0 $((count_programs - 1))); do
+    [ "${names[$i]}" = "launcher, no keyring" ] || counted+=("$i")
+    : >"$work/counts-$i"
 done
-b_all=$(cut -d' ' -f1 "$work/baseline.counts" | median)
-b_main=$(cut -d' ' -f2 "$work/baseline.counts" | median)
-l_all=$(cut -d' ' -f1 "$work/launcher.counts" | median)
-l_main=$(cut -d' ' -f2 "$work/launcher.counts" | median)
-b_other=$(cut -d' ' -f3 "$work/baseline.counts" | median)
-l_other=$(cut -d' ' -f3 "$work/launcher.counts" | median)
+for _ in $(seq "$counted_runs"); do
+    for i in "${counted[@]}"; do
+        count "$i" >>"$work/counts-$i"
+    done
+done
+for i in "${counted[@]}"; do
+    printf '%s\t%s\t%s\t%s\n' "${names[$i]}" "$(cut -d' ' -f1 "$work/counts-$i" | median)" \
+        "$(cut -d' ' -f2 "$work/counts-$i" | median)" "$(cut -d' ' -f3 "$work/counts-$i" | median)"
+done >"$work/count-medians"
 
-awk -v runs="$counted_runs" -v ba="$b_all" -v bm="$b_main" -v bo="$b_other" -v la="$l_all" \
-    -v lm="$l_main" -v lo="$l_other" 'BEGIN {
-    printf "\ninstructions to the first paint (callgrind), counted runs of each: %d\n", runs
-    printf "%-16s %14s %14s %14s\n", "", "all threads", "main thread", "longest other"
-    printf "%-16s %12.2f M %12.2f M %12.2f M\n", "minimal window", ba / 1e6, bm / 1e6, bo / 1e6
-    printf "%-16s %12.2f M %12.2f M %12.2f M\n", "launcher", la / 1e6, lm / 1e6, lo / 1e6
-    printf "%-16s %12.2f M %12.2f M\n", "difference", (la - ba) / 1e6, (lm - bm) / 1e6
-    printf "%-16s %14.3f %14.3f\n", "ratio", la / ba, lm / bm
-}'
+awk -F'\t' -v runs="$counted_runs" '
+    {name[NR] = $1; all[NR] = $2; main[NR] = $3; other[NR] = $4}
+    END {
+        printf "\ninstructions to the first paint (callgrind), counted runs of each: %d\n", runs
+        printf "%-24s %14s %14s %14s\n", "", "all threads", "main thread", "longest other"
+        for (i = 1; i <= NR; i++) {
+            printf "%-24s %12.2f M %12.2f M %12.2f M\n", name[i], all[i] / 1e6, main[i] / 1e6,
+                other[i] / 1e6
+            if (i == 2) {
+                printf "%-24s %12.2f M %12.2f M\n", "difference", (all[2] - all[1]) / 1e6,
+                    (main[2] - main[1]) / 1e6
+                printf "%-24s %14.3f %14.3f\n", "ratio", all[2] / all[1], main[2] / main[1]
+            }
+        }
+    }' "$work/count-medians"

@@ -132,7 +132,8 @@ std::string Find(KeyringRequest& request) {
 
 KeyringPasswordStore::KeyringPasswordStore() : KeyringPasswordStore(Patience{}) {}
 
-KeyringPasswordStore::KeyringPasswordStore(Patience patience) : patience_(patience) {
+KeyringPasswordStore::KeyringPasswordStore(Patience patience, KeyringClock now)
+    : patience_(patience), now_(std::move(now)) {
     static int stores = 0;
     connectionName_ = QStringLiteral("quorbel-keyring-%1").arg(++stores);
 }
@@ -166,7 +167,7 @@ void KeyringPasswordStore::ConnectAhead() {
 }
 
 std::unique_ptr<KeyringRequest> KeyringPasswordStore::NewRequest() {
-    return std::make_unique<KeyringRequest>(Bus(), patience_.answer, patience_.prompt);
+    return std::make_unique<KeyringRequest>(Bus(), patience_.answer, patience_.prompt, now_);
 }
 
 void KeyringPasswordStore::PrepareFetch() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyring/KeyringWait.h"
 #include "launch/PasswordStore.h"
 
 #include <QString>
@@ -31,7 +32,10 @@ public:
     };
 
     KeyringPasswordStore();
-    explicit KeyringPasswordStore(Patience patience);
+    // The requests' patience measured on `now` (the steady clock, but in tests); connecting to the
+    // bus is measured on the steady clock.
+    explicit KeyringPasswordStore(Patience patience,
+                                  KeyringClock now = std::chrono::steady_clock::now);
     KeyringPasswordStore(const KeyringPasswordStore&) = delete;
     KeyringPasswordStore& operator=(const KeyringPasswordStore&) = delete;
     ~KeyringPasswordStore() override;
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<KeyringRequest> NewRequest();
 
     Patience patience_;
+    KeyringClock now_;
     QString connectionName_;
     bool opened_ = false; // Qt holds a connection under connectionName_
     std::unique_ptr<KeyringRequest> prepared_;

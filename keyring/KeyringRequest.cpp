@@ -111,15 +111,18 @@ private:
 };
 } // namespace
 
-KeyringRequest::KeyringRequest(QDBusConnection bus, milliseconds answer, milliseconds prompt)
-    : bus_(std::move(bus)), service_(ServiceName()), answer_(answer), prompt_(prompt) {
+KeyringRequest::KeyringRequest(QDBusConnection bus, milliseconds answer, milliseconds prompt,
+                               KeyringClock now)
+    : bus_(std::move(bus)), service_(ServiceName()), answer_(answer), prompt_(prompt),
+      now_(std::move(now)) {
     RegisterTypes();
     Restart();
 }
 
 void KeyringRequest::Restart() {
-    answerBy_ = Clock::now() + answer_;
-    giveUpBy_ = Clock::now() + std::max(answer_, prompt_);
+    const TimePoint start = now_();
+    answerBy_ = start + answer_;
+    giveUpBy_ = start + std::max(answer_, prompt_);
 }
 
 KeyringRequest::~KeyringRequest() {
@@ -133,7 +136,7 @@ KeyringRequest::~KeyringRequest() {
 
 QDBusPendingCall KeyringRequest::Send(const QString& path, const QString& interface,
                                       const QString& method, const QList<QVariant>& arguments) {
-    const auto left = std::chrono::ceil<milliseconds>(answerBy_ - Clock::now());
+    const auto left = std::chrono::ceil<milliseconds>(answerBy_ - now_());
     if (left.count() <= 0)
         throw KeyringError(kNoAnswer);
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path, interface, method);
@@ -143,7 +146,8 @@ QDBusPendingCall KeyringRequest::Send(const QString& path, const QString& interf
 
 QDBusMessage KeyringRequest::Receive(QDBusPendingCall pending) {
     const QDBusPendingCallWatcher answered(pending); // wakes the wait when the answer comes
-    if (!WaitUntil(answerBy_, [&] { return pending.isFinished(); }))
+    if (!WaitUntil(
+            answerBy_, [&] { return pending.isFinished(); }, now_))
         throw KeyringError(kNoAnswer);
     const QDBusMessage reply = pending.reply();
     if (reply.type() == QDBusMessage::ReplyMessage)
@@ -168,16 +172,17 @@ bool KeyringRequest::Prompt(const QString& owner, const QDBusObjectPath& path, Q
     if (!end.listening())
         throw KeyringError(bus_.lastError().message().toStdString());
     Call(path.path(), kPromptInterface, QStringLiteral("Prompt"), {QString()}); // no window id
-    if (!WaitUntil(giveUpBy_, [&] { return end.over(); })) {
+    if (!WaitUntil(
+            giveUpBy_, [&] { return end.over(); }, now_)) {
         // Out of patience: the prompt must not stay on the screen.
-        answerBy_ = Clock::now() + std::min(answer_, kDismissWait);
+        answerBy_ = now_() + std::min(answer_, kDismissWait);
         try {
             Call(path.path(), kPromptInterface, QStringLiteral("Dismiss"));
         } catch (const KeyringError&) {
         }
         throw KeyringError(kNoAnswer);
     }
-    answerBy_ = Clock::now() + answer_;
+    answerBy_ = now_() + answer_;
     if (result)
         *result = end.result();
     return !end.dismissed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyring/KeyringWait.h"
 #include "launch/Exception.h"
 
 #include <QDBusConnection>
@@ -50,9 +51,10 @@ public:
     };
 
     // `answer`: how long the keyring may take to answer, from the start and again after each of
-    // its prompts; `prompt`: how long, from the start, a prompt may wait for the player.
+    // its prompts; `prompt`: how long, from the start, a prompt may wait for the player; both
+    // measured on `now`.
     KeyringRequest(QDBusConnection bus, std::chrono::milliseconds answer,
-                   std::chrono::milliseconds prompt);
+                   std::chrono::milliseconds prompt, KeyringClock now);
     KeyringRequest(const KeyringRequest&) = delete;
     KeyringRequest& operator=(const KeyringRequest&) = delete;
     ~KeyringRequest(); // closes the session, without waiting
@@ -79,7 +81,7 @@ public:
     void Delete(const QDBusObjectPath& item);
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using TimePoint = std::chrono::steady_clock::time_point;
 
     QDBusPendingCall Send(const QString& path, const QString& interface, const QString& method,
                           const QList<QVariant>& arguments = {});
@@ -102,8 +104,9 @@ private:
     QString service_;
     std::chrono::milliseconds answer_;
     std::chrono::milliseconds prompt_;
-    Clock::time_point answerBy_;
-    Clock::time_point giveUpBy_;
+    KeyringClock now_;
+    TimePoint answerBy_;
+    TimePoint giveUpBy_;
     std::optional<QDBusPendingCall> opening_;
     std::optional<QDBusPendingCall> searching_;
     QDBusObjectPath session_;

@@ -6,12 +6,17 @@
 #include <QImageReader>
 #include <QResource>
 #include <QString>
+#include <atomic>
 
 namespace {
+std::atomic<int> backgroundDecodes{0};
+
 // Both pictures are read by name of their format: left to guess, Qt's image reader would load
 // every image plugin to ask whether it knows the data.
 QImage DecodeBackground() {
-    return DecodeJpeg(QResource(QStringLiteral(":/background.jpg")).uncompressedData());
+    QImage image = DecodeJpeg(QResource(QStringLiteral(":/background.jpg")).uncompressedData());
+    ++backgroundDecodes;
+    return image;
 }
 
 // The background decoded ahead, taken by the next BackgroundPicture only.
@@ -20,6 +25,10 @@ WorkAhead<QImage> backgroundAhead;
 
 void DecodeBackgroundAhead() {
     backgroundAhead.Start(DecodeBackground);
+}
+
+int BackgroundDecodes() {
+    return backgroundDecodes;
 }
 
 QPixmap BackgroundPicture() {

@@ -117,12 +117,16 @@ TEST_F(KeyringTest, PreparedFetchFindsThePassword) {
 }
 
 // The window may take longer to build than the keyring's patience: that patience starts only
-// when the fetch takes the answers over.
+// when the fetch takes the answers over. The store's clock is moved on past its patience between
+// the start and the taking over, as a slow start of the window would move it.
 TEST_F(KeyringTest, PreparedFetchWaitsFromTheTakingOver) {
     KeyringPasswordStore().Store("kept");
-    KeyringPasswordStore store(kShortPatience);
+    const KeyringPasswordStore::Patience patience; // the program's own: the keyring takes its time
+    std::chrono::steady_clock::duration movedOn{};
+    KeyringPasswordStore store(patience,
+                               [&movedOn] { return std::chrono::steady_clock::now() + movedOn; });
     store.PrepareFetch();
-    std::this_thread::sleep_for(kShortPatience.answer + 100ms); // a slow start of the window
+    movedOn = patience.answer + 100ms;
     EXPECT_EQ(store.Fetch(), "kept");
 }
 

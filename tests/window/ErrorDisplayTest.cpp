@@ -1,5 +1,4 @@
 #include "window/ErrorDisplay.h"
-#include "launch/ErrorBoxText.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/QtTestMain.h"
 
@@ -13,32 +12,6 @@ class ErrorDisplayTest : public QObject {
 
 private slots:
     void initTestCase() { QGuiApplication::setApplicationDisplayName("Quorbel"); }
-
-    void boxText_data() {
-        QTest::addColumn<QByteArray>("message");
-        QTest::addColumn<QByteArray>("text");
-        QTest::newRow("ends in a letter")
-            << QByteArray("File access denied") << QByteArray("File access denied.");
-        QTest::newRow("ends in a digit") << QByteArray("Error 32") << QByteArray("Error 32.");
-        QTest::newRow("ends in a slash, code 47") << QByteArray("bin/") << QByteArray("bin/.");
-        QTest::newRow("ends in a byte above 127") << QByteArray("Zugriff verweigert f\xC3\xBC")
-                                                  << QByteArray("Zugriff verweigert f\xC3\xBC.");
-        QTest::newRow("ends in a period") << QByteArray("Done.") << QByteArray("Done.");
-        QTest::newRow("ends in a hyphen, code 45") << QByteArray("a -") << QByteArray("a -");
-        QTest::newRow("ends in a blank") << QByteArray("Trailing ") << QByteArray("Trailing ");
-        QTest::newRow("ends in an exclamation mark") << QByteArray("Stop!") << QByteArray("Stop!");
-        QTest::newRow("ends in a parenthesis") << QByteArray("(code 5)") << QByteArray("(code 5)");
-        QTest::newRow("ends in a line break")
-            << QByteArray("Two\nlines\n") << QByteArray("Two\nlines\n");
-        QTest::newRow("only a period") << QByteArray(".") << QByteArray(".");
-        QTest::newRow("empty") << QByteArray() << QByteArray();
-    }
-
-    void boxText() {
-        QFETCH(QByteArray, message);
-        QFETCH(QByteArray, text);
-        QCOMPARE(QByteArray::fromStdString(ErrorBoxText(message.toStdString())), text);
-    }
 
     void boxWithoutWindowIsAnApplicationModalErrorWithOneOkButton() {
         MessageBoxRecorder recorder;

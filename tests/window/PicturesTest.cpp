@@ -4,7 +4,9 @@
 
 #include "window/Pictures.h"
 #include "tests/support/QtTestMain.h"
+#include "tests/support/TestForm.h"
 #include "window/JpegPicture.h"
+#include "window/controls/Image.h"
 
 #include <QtTest>
 
@@ -33,15 +35,25 @@ void PicturesTest::picturesAreWhatQtReads() {
     QVERIFY(icon.hasAlphaChannel());
 }
 
-// Decoded ahead on a thread of its own, the background comes out as when it is asked for; the one
-// decoded ahead is taken once, and the next one asked for is decoded again.
+// Decoded ahead on a thread of its own, the background comes out as when it is asked for, and the
+// window shows that one without decoding it again; the one decoded ahead is taken once, and the
+// next one asked for is decoded again.
 void PicturesTest::backgroundDecodedAheadIsTheSame() {
     const QImage asked = BackgroundPicture().toImage();
     QVERIFY(!asked.isNull());
+    const int decodes = BackgroundDecodes();
     DecodeBackgroundAhead();
     DecodeBackgroundAhead(); // one is under way already: nothing more
+    QTRY_COMPARE(BackgroundDecodes(), decodes + 1);
+    {
+        const TestForm form;
+        const auto* image = form.findChild<const TImage*>(QStringLiteral("Image1"));
+        QVERIFY(image);
+        QCOMPARE(image->Picture().toImage(), asked);
+    }
+    QCOMPARE(BackgroundDecodes(), decodes + 1); // the window took the one decoded ahead
     QCOMPARE(BackgroundPicture().toImage(), asked);
-    QCOMPARE(BackgroundPicture().toImage(), asked);
+    QCOMPARE(BackgroundDecodes(), decodes + 2);
 }
 
 void PicturesTest::unreadableJpegGivesNullImage_data() {
