@@ -107,9 +107,9 @@ LaunchSettings TForm1::Settings() const {
 }
 
 void TForm1::ShowSettings(const LaunchSettings& settings) {
-    ComboBox1->setItemIndex(settings.resolutionIndex);
-    RadioGroup1->setItemIndex(settings.windowModeIndex);
-    ComboBox3->setItemIndex(settings.detailIndex);
+    ComboBox1->SetItemIndex(settings.resolutionIndex);
+    RadioGroup1->SetItemIndex(settings.windowModeIndex);
+    ComboBox3->SetItemIndex(settings.detailIndex);
     Edit4->setText(TextFromBytes(settings.playersText));
     Edit2->setText(TextFromBytes(settings.serverName));
     Edit3->setText(TextFromBytes(settings.serverPassword));

@@ -228,7 +228,7 @@ void AccessibilityTest::focusAfterPageSwitch() {
     form->show();
     QApplication::setActiveWindow(form.get());
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    form->TabSet1->setTabIndex(page);
+    form->TabSet1->SetTabIndex(page);
     form->findChild<QWidget*>(focused)->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 

@@ -164,7 +164,7 @@ void LayoutTest::pagesShowTheirPanels() {
     form->show();
     for (int round = 0; round < 2; ++round) {
         for (std::size_t tab = 0; tab < kPages.size(); ++tab) {
-            form->TabSet1->setTabIndex(static_cast<int>(tab));
+            form->TabSet1->SetTabIndex(static_cast<int>(tab));
             for (const PageDesign& page : kPages)
                 QCOMPARE(Control(page.panel)->isVisible(), &page == &kPages[tab]);
         }
@@ -297,7 +297,7 @@ void LayoutTest::pixels() {
     QFETCH(QPoint, at);
     QFETCH(int, colour);
 
-    form->TabSet1->setTabIndex(page);
+    form->TabSet1->SetTabIndex(page);
     QCOMPARE(form->Panel2->isVisibleTo(form.get()), page == 1);
     const QImage image = form->grab().toImage();
     QCOMPARE(image.size(), QSize(240, 165));

@@ -94,11 +94,11 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
 }
 
-void TComboBox::setItemIndex(int index) {
+void TComboBox::SetItemIndex(int index) {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
 }
 
-void TComboBox::setItemHeight(int height) {
+void TComboBox::SetItemHeight(int height) {
     if (height == itemHeight_)
         return;
     itemHeight_ = height;
@@ -123,7 +123,7 @@ void TComboBox::showPopup() {
     QComboBox::showPopup();
 }
 
-void TComboBox::setColour(const QColor& colour) {
+void TComboBox::SetColour(const QColor& colour) {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, colour);
     colours.setColor(QPalette::Text, Qt::black);

@@ -19,17 +19,17 @@ public:
     int ItemIndex() const { return currentIndex(); }
     // Selects a row and shows its text; -1 (or a row that does not exist) selects none and
     // leaves the text empty.
-    void setItemIndex(int index);
+    void SetItemIndex(int index);
 
     // Height of a row in the dropped-down list. A list on screen lays its rows out again at
     // once, a hidden one when it next drops down.
-    void setItemHeight(int height);
+    void SetItemHeight(int height);
     int ItemHeight() const { return itemHeight_; }
 
     void showPopup() override;
 
     // The colour of the edit field and the dropped list; the text is painted in the font's colour.
-    void setColour(const QColor& colour);
+    void SetColour(const QColor& colour);
 
 private:
     friend class ComboEdit;

@@ -17,7 +17,7 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
     setPalette(colours);
 }
 
-void TRadioGroup::setItems(const QStringList& items, int columns) {
+void TRadioGroup::SetItems(const QStringList& items, int columns) {
     qDeleteAll(buttons_);
     buttons_.clear();
     columns_ = std::max(columns, 1);
@@ -59,7 +59,7 @@ int TRadioGroup::ItemIndex() const {
     return -1;
 }
 
-void TRadioGroup::setItemIndex(int index) {
+void TRadioGroup::SetItemIndex(int index) {
     index = std::clamp(index, -1, int(buttons_.size()) - 1);
     for (int i = 0; i < buttons_.size(); ++i) {
         // An exclusive button refuses to be unchecked, so the exclusion waits for the change.

@@ -51,18 +51,18 @@ bool TTabSet::eventFilter(QObject* watched, QEvent* event) {
                               held.testAnyFlags(Qt::AltModifier | Qt::MetaModifier));
     if (step == 0)
         return false;
-    setTabIndex(SteppedPage(tabIndex_, step, static_cast<int>(tabs_.size())));
+    SetTabIndex(SteppedPage(tabIndex_, step, static_cast<int>(tabs_.size())));
     return true;
 }
 
-void TTabSet::setTabs(const QStringList& tabs) {
+void TTabSet::SetTabs(const QStringList& tabs) {
     tabs_ = tabs;
     if (tabIndex_ >= tabs_.size())
         tabIndex_ = -1;
     update();
 }
 
-void TTabSet::setTabIndex(int index) {
+void TTabSet::SetTabIndex(int index) {
     if (index < -1 || index >= tabs_.size() || index == tabIndex_)
         return;
     bool allowChange = true;
@@ -106,7 +106,7 @@ void TTabSet::mousePressEvent(QMouseEvent* event) {
         return;
     const int tab = TabAt(event->position().toPoint());
     if (tab >= 0)
-        setTabIndex(tab);
+        SetTabIndex(tab);
 }
 
 void TTabSet::paintEvent(QPaintEvent*) {

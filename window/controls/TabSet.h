@@ -24,12 +24,12 @@ public:
     explicit TTabSet(QWidget* parent = nullptr);
 
     QStringList Tabs() const { return tabs_; }
-    void setTabs(const QStringList& tabs);
+    void SetTabs(const QStringList& tabs);
 
     // The selected tab, -1 for none.
     int TabIndex() const { return tabIndex_; }
     // Selects a tab through the change event; selecting the selected tab does nothing.
-    void setTabIndex(int index);
+    void SetTabIndex(int index);
 
     // Height of the tab row: the text height of the strip's font plus 4.
     int TabHeight() const;

@@ -51,7 +51,7 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
         if (name == pressAction() && isValid())
-            strip_->setTabIndex(index_);
+            strip_->SetTabIndex(index_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

@@ -34,8 +34,8 @@ private:
 void TabSetTest::init() {
     strip = std::make_unique<TTabSet>();
     strip->setFont(WindowFont());
-    strip->setTabs({"Game options", "Server options"});
-    strip->setTabIndex(0);
+    strip->SetTabs({"Game options", "Server options"});
+    strip->SetTabIndex(0);
     strip->resize(220, 145);
     changes.clear();
     connect(strip.get(), &TTabSet::changing, this, [this](int newTab, bool&) {
