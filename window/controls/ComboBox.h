@@ -33,11 +33,11 @@ public:
 
 private:
     friend class ComboEdit;
-    void TextTyped();  // the player typed text at the cursor
-    void TextEdited(); // the player changed the text in some other way
+    void textTyped();  // the player typed text at the cursor
+    void textEdited(); // the player changed the text in some other way
 
     // Gives the dropped list its rows' height and scroll bar, once, before it first shows.
-    void PrepareList();
+    void prepareList();
 
     int itemHeight_ = 13;
     bool listPrepared_ = false;

@@ -30,8 +30,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void LayOutButtons();
-    void UpdateTabStops();
+    void layOutButtons();
+    void updateTabStops();
 
     QList<QRadioButton*> buttons_;
     int columns_ = 1;
