@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 #include <QToolTip>
 #include <QtTest>
-#include <iterator>
 #include <memory>
 #include <string>
 
