@@ -79,7 +79,7 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
     switch (design.kind) {
     case ControlKind::Image: {
         auto* image = Placed<TImage>(design, parent);
-        image->setPicture(BackgroundPicture());
+        image->SetPicture(BackgroundPicture());
         return image;
     }
     case ControlKind::TabSet: {
@@ -88,8 +88,8 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
         QStringList captions;
         for (const PageDesign& page : kPages)
             captions.append(Text(page.caption));
-        strip->setTabs(captions);
-        strip->setTabIndex(0);
+        strip->SetTabs(captions);
+        strip->SetTabIndex(0);
         return strip;
     }
     case ControlKind::Panel:
@@ -97,17 +97,17 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
     case ControlKind::ComboBox: {
         auto* list = Placed<TComboBox>(design, parent);
         list->addItems(Rows(design.items));
-        list->setItemIndex(design.itemIndex);
+        list->SetItemIndex(design.itemIndex);
         if (design.itemHeight > 0)
-            list->setItemHeight(design.itemHeight);
-        list->setColour(Face(design.colour));
+            list->SetItemHeight(design.itemHeight);
+        list->SetColour(Face(design.colour));
         return list;
     }
     case ControlKind::RadioGroup: {
         // Placed first: the buttons share the group's width.
         auto* group = Placed<TRadioGroup>(design, parent);
-        group->setItems(Rows(design.items), design.columns);
-        group->setItemIndex(design.itemIndex);
+        group->SetItems(Rows(design.items), design.columns);
+        group->SetItemIndex(design.itemIndex);
         return group;
     }
     case ControlKind::Button:
@@ -118,7 +118,7 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
         auto* edit = Placed<TEdit>(design, parent);
         edit->setFont(WindowFont());
         edit->setText(Text(design.text));
-        edit->setColour(Face(design.colour));
+        edit->SetColour(Face(design.colour));
         if (design.password)
             edit->setEchoMode(QLineEdit::Password);
         return edit;

@@ -107,9 +107,9 @@ LaunchSettings TForm1::Settings() const {
 }
 
 void TForm1::ShowSettings(const LaunchSettings& settings) {
-    ComboBox1->setItemIndex(settings.resolutionIndex);
-    RadioGroup1->setItemIndex(settings.windowModeIndex);
-    ComboBox3->setItemIndex(settings.detailIndex);
+    ComboBox1->SetItemIndex(settings.resolutionIndex);
+    RadioGroup1->SetItemIndex(settings.windowModeIndex);
+    ComboBox3->SetItemIndex(settings.detailIndex);
     Edit4->setText(TextFromBytes(settings.playersText));
     Edit2->setText(TextFromBytes(settings.serverName));
     Edit3->setText(TextFromBytes(settings.serverPassword));
@@ -131,8 +131,7 @@ void TForm1::TabSet1Change(int /*NewTab*/, bool& /*AllowChange*/) {
     const int shown = SteppedPage(TabSet1->TabIndex(), 1, static_cast<int>(kPages.size()));
     const auto page = static_cast<std::size_t>(shown);
     pages_[page]->setVisible(true);
-    if (firstFocus_[page] != nullptr)
-        firstFocus_[page]->setFocus(Qt::TabFocusReason);
+    firstFocus_[page]->setFocus(Qt::TabFocusReason); // every page has one (launch/FormDesign.h)
     for (std::size_t other = 0; other < pages_.size(); ++other) {
         if (other != page)
             pages_[other]->setVisible(false);

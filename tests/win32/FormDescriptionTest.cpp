@@ -1,10 +1,11 @@
-// The launcher window as built against the form's description: each control where, as and in
-// what it is described, the stacking order within each parent the description's reversed, Tab's
-// order on each page, the colours that the window answers for its controls, the hints that it
-// adds after its first paint, what its accessible objects tell a screen reader, and the focus
-// after a page switch.
+// The launcher window as built: each control where and as the player meets it (held against a copy
+// written apart from the form's description, tests/support/ExpectedForm.h), the stacking order
+// within each parent the description's reversed, Tab's order on each page, the colours that the
+// window answers for its controls, the hints that it adds after its first paint, what its
+// accessible objects tell a screen reader, and the focus after a page switch.
 
 #include "launch/FormDesign.h"
+#include "tests/support/ExpectedForm.h"
 #include "tests/support/MemoryPasswordStore.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "win32/Unit1.h"
@@ -23,18 +24,45 @@ std::string AnsiText(HWND window) {
     return text;
 }
 
-// A window's rectangle in its parent's client area, as left, top, width and height.
-std::string InParent(HWND window) {
+// A window's rectangle in the client area of `window`, as left, top, width and height.
+std::string InWindow(HWND control, HWND window) {
     RECT r{};
-    GetWindowRect(window, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
     return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
            std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
 }
 
-std::string Described(const FormRect& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.width) +
-           "x" + std::to_string(r.height);
+std::string Expected(const ExpectedControl& c) {
+    return std::to_string(c.left) + "," + std::to_string(c.top) + " " + std::to_string(c.width) +
+           "x" + std::to_string(c.height);
+}
+
+// Whether `control` shows once its window does: it and each of its parents up to `window` has
+// the visible style.
+bool SeenIn(HWND control, HWND window) {
+    for (HWND w = control; w && w != window; w = GetParent(w)) {
+        if ((GetWindowLongPtrA(w, GWL_STYLE) & WS_VISIBLE) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ClassName(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::vector<std::string> ListRows(HWND list) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < SendMessageA(list, CB_GETCOUNT, 0, 0); ++i) {
+        char row[64] = {};
+        SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row));
+        rows.emplace_back(row);
+    }
+    return rows;
 }
 
 bool HasStyle(HWND window, LONG_PTR style) {
@@ -114,9 +142,9 @@ protected:
         for (HWND child = GetWindow(parent, GW_CHILD); child;
              child = GetWindow(child, GW_HWNDNEXT)) {
             std::string name = "?";
-            for (const ControlDesign& design : kFormControls) {
-                if (form->Control(design.name) == child) {
-                    name = design.name;
+            for (const ExpectedControl& expected : kExpectedControls) {
+                if (form->Control(expected.name) == child) {
+                    name = expected.name;
                 }
             }
             names.push_back(name);
@@ -128,9 +156,9 @@ protected:
         std::vector<std::string> names;
         for (const HWND stop : form->TabStops()) {
             std::string name = "?";
-            for (const ControlDesign& design : kFormControls) {
-                if (form->Control(design.name) == stop) {
-                    name = design.name;
+            for (const ExpectedControl& expected : kExpectedControls) {
+                if (form->Control(expected.name) == stop) {
+                    name = expected.name;
                 }
             }
             for (std::size_t i = 0; i < form->RadioGroup1.Buttons().size(); ++i) {
@@ -148,52 +176,95 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
-TEST_F(FormDescriptionTest, EveryControlAsDescribed) {
-    for (const ControlDesign& design : kFormControls) {
-        SCOPED_TRACE(std::string(design.name));
-        if (design.kind == ControlKind::Image) {
-            EXPECT_EQ(form->Control(design.name), nullptr); // drawn on the window itself
+// The member of each name is that control, of its window class, at its place in the window, seen
+// on its page only, with its text and its tab stop; the picture is drawn on the window itself.
+TEST_F(FormDescriptionTest, EveryControlWhereThePlayerMeetsIt) {
+    const std::pair<std::string_view, HWND> members[] = {
+        {"TabSet1", form->TabSet1.Handle()},
+        {"Panel1", form->Panel1},
+        {"ComboBox1", form->ComboBox1},
+        {"ComboBox3", form->ComboBox3},
+        {"RadioGroup1", form->RadioGroup1.Handle()},
+        {"Button1", form->Button1},
+        {"Panel2", form->Panel2},
+        {"StaticText7", form->StaticText7},
+        {"Edit2", form->Edit2},
+        {"StaticText8", form->StaticText8},
+        {"Edit3", form->Edit3},
+        {"StaticText9", form->StaticText9},
+        {"Edit4", form->Edit4},
+        {"Button2", form->Button2},
+        {"ComboBox2", form->ComboBox2},
+        {"Button3", form->Button3},
+    };
+    const std::pair<std::string_view, const char*> classes[] = {
+        {"ComboBox", "ComboBox"}, {"Button", "Button"}, {"StaticText", "Static"}, {"Edit", "Edit"}};
+    for (const ExpectedControl& expected : kExpectedControls) {
+        SCOPED_TRACE(expected.name);
+        const std::string_view kind = expected.kind;
+        if (kind == "Image") {
+            EXPECT_EQ(form->Control(expected.name), nullptr);
             const RECT& r = form->Image1.Bounds();
-            EXPECT_EQ(Described(FormRect{r.left, r.top, r.right - r.left, r.bottom - r.top}),
-                      Described(design.bounds));
+            EXPECT_EQ(std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                          std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top),
+                      Expected(expected));
             continue;
         }
-        const HWND window = form->Control(design.name);
+        HWND window = nullptr;
+        for (const auto& [name, member] : members) {
+            if (name == expected.name) {
+                window = member;
+            }
+        }
         ASSERT_NE(window, nullptr);
-        const HWND parent = design.parent.empty() ? form->Handle() : form->Control(design.parent);
-        EXPECT_EQ(GetParent(window), parent);
-        EXPECT_EQ(InParent(window), Described(design.bounds));
-        EXPECT_EQ(HasStyle(window, WS_VISIBLE), design.shown);
-        EXPECT_EQ(HasStyle(window, WS_TABSTOP), design.tabStop);
-        if (design.kind == ControlKind::Button || design.kind == ControlKind::StaticText ||
-            design.kind == ControlKind::Edit) {
-            EXPECT_EQ(AnsiText(window), design.text);
-        }
-        if (design.kind == ControlKind::Edit) {
-            EXPECT_EQ(HasStyle(window, ES_PASSWORD), design.password);
-        }
-        if (design.kind == ControlKind::ComboBox) {
-            std::vector<std::string> rows;
-            for (int i = 0; i < SendMessageA(window, CB_GETCOUNT, 0, 0); ++i) {
-                char row[64] = {};
-                SendMessageA(window, CB_GETLBTEXT, static_cast<WPARAM>(i),
-                             reinterpret_cast<LPARAM>(row));
-                rows.emplace_back(row);
+        EXPECT_EQ(form->Control(expected.name), window);
+        for (const auto& [classKind, className] : classes) {
+            if (classKind == kind) {
+                EXPECT_STRCASEEQ(ClassName(window).c_str(), className);
             }
-            EXPECT_EQ(rows, std::vector<std::string>(design.items.begin(), design.items.end()));
-            EXPECT_EQ(SendMessageA(window, CB_GETCURSEL, 0, 0), design.itemIndex);
         }
-        if (design.kind == ControlKind::RadioGroup) {
-            std::vector<std::string> captions;
-            for (const HWND button : form->RadioGroup1.Buttons()) {
-                captions.push_back(AnsiText(button));
-            }
-            EXPECT_EQ(captions, std::vector<std::string>(design.items.begin(), design.items.end()));
-            EXPECT_EQ(form->RadioGroup1.ItemIndex(), design.itemIndex);
+        EXPECT_EQ(InWindow(window, form->Handle()), Expected(expected));
+        for (const int page : {1, 0}) {
+            form->TabSet1.SetTabIndex(page);
+            EXPECT_EQ(SeenIn(window, form->Handle()),
+                      expected.page == kOnEveryPage || expected.page == page)
+                << "page " << page;
+        }
+        EXPECT_EQ(HasStyle(window, WS_TABSTOP), expected.tabStop);
+        if (kind == "RadioGroup") {
+            EXPECT_EQ(AnsiText(form->RadioGroup1.Buttons().at(
+                          static_cast<std::size_t>(form->RadioGroup1.ItemIndex()))),
+                      expected.text);
+        } else {
+            EXPECT_EQ(AnsiText(window), expected.text);
         }
     }
-    EXPECT_EQ(AnsiText(form->Handle()), kFormCaption);
+    EXPECT_EQ(HasStyle(form->Edit2, ES_PASSWORD), false);
+    EXPECT_EQ(HasStyle(form->Edit3, ES_PASSWORD), true);
+    EXPECT_EQ(HasStyle(form->Edit4, ES_PASSWORD), false);
+    EXPECT_EQ(AnsiText(form->Handle()), "Quorbel");
     EXPECT_EQ(form->TabSet1.TabIndex(), 0);
+    EXPECT_EQ(form->TabSet1.Tabs(), (std::vector<std::string>{"Game options", "Server options"}));
+}
+
+// The lists and the radio group show the launch tables row for row, which the settings' numbers
+// count in.
+TEST_F(FormDescriptionTest, ListsShowTheLaunchTables) {
+    std::vector<std::string> labels;
+    std::vector<std::string> arguments;
+    for (const ResolutionRow& row : kResolutions) {
+        labels.emplace_back(row.label);
+        arguments.emplace_back(row.argument);
+    }
+    EXPECT_EQ(ListRows(form->ComboBox1), labels);
+    EXPECT_EQ(ListRows(form->ComboBox2), arguments);
+    EXPECT_EQ(ListRows(form->ComboBox3),
+              std::vector<std::string>(kDetailLevels.begin(), kDetailLevels.end()));
+    std::vector<std::string> captions;
+    for (const HWND button : form->RadioGroup1.Buttons()) {
+        captions.push_back(AnsiText(button));
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Windowed", "Fullscreen"}));
 }
 
 TEST_F(FormDescriptionTest, StackingOrderIsTheDescriptionsReversed) {
@@ -225,33 +296,29 @@ TEST_F(FormDescriptionTest, TabWalksTheShownPageThenClose) {
 // the order in which the controls were made and whichever label lies before them; a list's edit
 // field by the list's name. The password field is protected and keeps its text to itself.
 TEST_F(FormDescriptionTest, ScreenReadersHearTheDescribedNames) {
-    const std::pair<ControlKind, LONG> roles[] = {
-        {ControlKind::TabSet, ROLE_SYSTEM_PAGETABLIST},
-        {ControlKind::Panel, ROLE_SYSTEM_PROPERTYPAGE},
-        {ControlKind::ComboBox, ROLE_SYSTEM_COMBOBOX},
-        {ControlKind::RadioGroup, ROLE_SYSTEM_GROUPING},
-        {ControlKind::Button, ROLE_SYSTEM_PUSHBUTTON},
-        {ControlKind::StaticText, ROLE_SYSTEM_STATICTEXT},
-        {ControlKind::Edit, ROLE_SYSTEM_TEXT},
+    const std::pair<std::string_view, LONG> roles[] = {
+        {"TabSet", ROLE_SYSTEM_PAGETABLIST}, {"Panel", ROLE_SYSTEM_PROPERTYPAGE},
+        {"ComboBox", ROLE_SYSTEM_COMBOBOX},  {"RadioGroup", ROLE_SYSTEM_GROUPING},
+        {"Button", ROLE_SYSTEM_PUSHBUTTON},  {"StaticText", ROLE_SYSTEM_STATICTEXT},
+        {"Edit", ROLE_SYSTEM_TEXT},
     };
     for (const auto& [kind, role] : roles) {
-        for (const ControlDesign& design : kFormControls) {
-            if (design.kind != kind || (kind == ControlKind::ComboBox && !design.shown)) {
+        for (const ExpectedControl& expected : kExpectedControls) {
+            if (expected.kind != kind || expected.page == kNeverSeen) {
                 continue;
             }
-            SCOPED_TRACE(std::string(design.name));
-            const Accessible object(form->Control(design.name));
+            SCOPED_TRACE(expected.name);
+            const Accessible object(form->Control(expected.name));
             ASSERT_TRUE(object);
-            EXPECT_EQ(object.Name(),
-                      design.accessibleName.empty() ? design.text : design.accessibleName);
-            EXPECT_EQ(object.Description(), AccessibleDescription(design));
+            EXPECT_EQ(object.Name(), *expected.readAs ? expected.readAs : expected.text);
+            EXPECT_EQ(object.Description(), expected.hint);
             EXPECT_EQ(object.Role(), role);
-            if (kind == ControlKind::ComboBox) {
+            if (kind == "ComboBox") {
                 COMBOBOXINFO parts{};
                 parts.cbSize = sizeof parts;
-                ASSERT_TRUE(GetComboBoxInfo(form->Control(design.name), &parts));
+                ASSERT_TRUE(GetComboBoxInfo(form->Control(expected.name), &parts));
                 const Accessible field(parts.hwndItem);
-                EXPECT_EQ(field.Name(), design.accessibleName);
+                EXPECT_EQ(field.Name(), expected.readAs);
                 EXPECT_EQ(field.Role(), ROLE_SYSTEM_TEXT);
             }
         }
@@ -260,7 +327,7 @@ TEST_F(FormDescriptionTest, ScreenReadersHearTheDescribedNames) {
     EXPECT_EQ(window.Name(), kFormCaption);
     for (std::size_t i = 0; i < form->RadioGroup1.Buttons().size(); ++i) {
         const Accessible choice(form->RadioGroup1.Buttons()[i]);
-        EXPECT_EQ(choice.Name(), FindControl("RadioGroup1")->items.begin()[i]);
+        EXPECT_EQ(choice.Name(), AnsiText(form->RadioGroup1.Buttons()[i]));
         EXPECT_EQ(choice.Role(), ROLE_SYSTEM_RADIOBUTTON);
         EXPECT_EQ((choice.State() & STATE_SYSTEM_CHECKED) != 0,
                   form->RadioGroup1.ItemIndex() == static_cast<int>(i));
@@ -434,20 +501,20 @@ TEST_F(FormDescriptionTest, HintsOfTheEditsAfterTheFirstPaint) {
     }
     ASSERT_NE(hints, nullptr);
     int described = 0;
-    for (const ControlDesign& design : kFormControls) {
-        if (design.hint.empty()) {
+    for (const ExpectedControl& expected : kExpectedControls) {
+        if (*expected.hint == '\0') {
             continue;
         }
-        SCOPED_TRACE(std::string(design.name));
+        SCOPED_TRACE(expected.name);
         ++described;
         char text[256] = {};
         TTTOOLINFOA tool{};
         tool.cbSize = TTTOOLINFOA_V1_SIZE;
         tool.hwnd = form->Handle();
-        tool.uId = reinterpret_cast<UINT_PTR>(form->Control(design.name));
+        tool.uId = reinterpret_cast<UINT_PTR>(form->Control(expected.name));
         tool.lpszText = text;
         SendMessageA(hints, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
-        EXPECT_EQ(std::string(text), design.hint);
+        EXPECT_EQ(std::string(text), expected.hint);
     }
     EXPECT_EQ(SendMessageA(hints, TTM_GETTOOLCOUNT, 0, 0), described);
 }

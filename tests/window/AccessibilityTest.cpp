@@ -228,7 +228,7 @@ void AccessibilityTest::focusAfterPageSwitch() {
     form->show();
     QApplication::setActiveWindow(form.get());
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    form->TabSet1->setTabIndex(page);
+    form->TabSet1->SetTabIndex(page);
     form->findChild<QWidget*>(focused)->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 
@@ -236,7 +236,7 @@ void AccessibilityTest::focusAfterPageSwitch() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
                         Qt::KeyboardModifiers(modifiers));
     } else if (way == "click") {
-        const auto [left, right] = form->TabSet1->TabSpan(key);
+        const auto [left, right] = form->TabSet1->tabSpan(key);
         QTest::mouseClick(form->TabSet1, Qt::LeftButton, Qt::NoModifier,
                           QPoint((left + right) / 2, 10));
     } else {

@@ -86,8 +86,8 @@ void KeyboardTest::tabWalk() {
     QFETCH(bool, backward);
     QFETCH(QStringList, walk);
 
-    form->RadioGroup1->setItemIndex(windowMode);
-    form->TabSet1->setTabIndex(page);
+    form->RadioGroup1->SetItemIndex(windowMode);
+    form->TabSet1->SetTabIndex(page);
     form->findChild<QWidget*>(walk.first())->setFocus(Qt::TabFocusReason);
     QStringList seen{Focused()};
     for (int i = 1; i < walk.size(); ++i) {
@@ -138,7 +138,7 @@ void KeyboardTest::keysThatPressButtons() {
     }
     QWidget* target = form->findChild<QWidget*>(focused);
     if (target->parentWidget() == form->Panel2)
-        form->TabSet1->setTabIndex(1);
+        form->TabSet1->SetTabIndex(1);
     target->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(clicks, pressed.isEmpty() ? QStringList() : QStringList{pressed});
@@ -163,7 +163,7 @@ void KeyboardTest::focusedButtonIsDrawnAsDefault() {
 }
 
 void KeyboardTest::editsSelectAllWhenEnteredByKeyboard() {
-    form->TabSet1->setTabIndex(1);
+    form->TabSet1->SetTabIndex(1);
     form->Edit2->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form->Edit2, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form->Edit3);
@@ -217,7 +217,7 @@ void KeyboardTest::keysSwitchPages() {
     QFETCH(int, modifiers);
     QFETCH(int, shown);
 
-    form->TabSet1->setTabIndex(page);
+    form->TabSet1->SetTabIndex(page);
     QList<int> changes;
     connect(form->TabSet1, &TTabSet::changing, this,
             [&changes](int newTab, bool&) { changes.append(newTab); });

@@ -1,7 +1,9 @@
-// The launcher window as built: every control as the form's description has it, and what the
+// The launcher window as built: every control where and as the player meets it (held against a
+// copy written apart from the form's description, tests/support/ExpectedForm.h), and what the
 // window looks like in its own rendering.
 
 #include "launch/FormDesign.h"
+#include "tests/support/ExpectedForm.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestForm.h"
 #include "window/Pictures.h"
@@ -11,9 +13,9 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <QtTest>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -21,13 +23,6 @@ namespace {
 
 QString Text(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QStringList Texts(const ItemList& items) {
-    QStringList texts;
-    for (std::string_view item : items)
-        texts.append(Text(item));
-    return texts;
 }
 
 QStringList Rows(const QComboBox* combo) {
@@ -48,14 +43,29 @@ QString Caption(const QWidget* control) {
     return {};
 }
 
-// The class of each kind of control, in the order of ControlKind.
-constexpr const char* kClasses[] = {"TImage",      "TTabSet", "TPanel",      "TComboBox",
-                                    "TRadioGroup", "TButton", "TStaticText", "TEdit"};
-static_assert(std::size(kClasses) == static_cast<std::size_t>(ControlKind::Edit) + 1);
+// The rectangle of a control in the window's client area.
+QRect InWindow(const QWidget* control, const QWidget* window) {
+    return {control->mapTo(window, QPoint(0, 0)), control->size()};
+}
 
-// The face of a list or an edit: the described colour, 0 standing for the system's window colour.
-QColor Face(ColourNumber colour) {
-    return colour == 0 ? SystemColour(clWindow) : ColourFromNumber(colour);
+// A rectangle's pixels of exactly the colour `rgb` in `image`: their bounding rectangle, and
+// how many there are.
+struct Found {
+    QRect bounds;
+    int count = 0;
+};
+Found Pixels(const QImage& image, QRgb rgb, const QRect& within) {
+    Found found;
+    const QRect area = within.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFFu) == (rgb & 0xFFFFFFu)) {
+                found.bounds |= QRect(x, y, 1, 1);
+                ++found.count;
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -69,7 +79,8 @@ private slots:
 
     void controls_data();
     void controls();
-    void membersNameTheirControls();
+    void noControlBeyondTheExpected();
+    void listsShowTheLaunchTables();
     void pagesShowTheirPanels();
     void window();
     void editsAndRadioButtons();
@@ -77,64 +88,17 @@ private slots:
     void colours();
     void pixels_data();
     void pixels();
+    void faces_data();
+    void faces();
 
 private:
     QWidget* Control(std::string_view name) const { return form->findChild<QWidget*>(Text(name)); }
+    // The member of the window called `name`, as the program and the tests use it.
+    QWidget* Member(const QString& name) const;
     std::unique_ptr<TForm1> form;
 };
 
-// One row for each control of the form's description, named by the control's name.
-void LayoutTest::controls_data() {
-    QTest::addColumn<int>("row");
-    for (std::size_t i = 0; i < kFormControls.size(); ++i)
-        QTest::newRow(std::string(kFormControls[i].name).c_str()) << static_cast<int>(i);
-}
-
-void LayoutTest::controls() {
-    QFETCH(int, row);
-    const ControlDesign& design = kFormControls[static_cast<std::size_t>(row)];
-
-    QWidget* control = Control(design.name);
-    QVERIFY(control);
-    QVERIFY(control->inherits(kClasses[static_cast<std::size_t>(design.kind)]));
-    QCOMPARE(control->parentWidget(), design.parent.empty() ? form.get() : Control(design.parent));
-    const FormRect& bounds = design.bounds;
-    QCOMPARE(control->geometry(), QRect(bounds.left, bounds.top, bounds.width, bounds.height));
-    QCOMPARE(!control->isHidden(), design.shown);
-    QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), design.tabStop);
-    QCOMPARE(control->accessibleName(), Text(design.accessibleName));
-    QCOMPARE(control->toolTip(), Text(design.hint));
-    QCOMPARE(Caption(control), Text(design.text));
-
-    if (auto* list = qobject_cast<TComboBox*>(control)) {
-        QCOMPARE(Rows(list), Texts(design.items));
-        QCOMPARE(list->ItemIndex(), design.itemIndex);
-        QCOMPARE(list->currentText(), Texts(design.items).value(design.itemIndex));
-        if (design.itemHeight > 0)
-            QCOMPARE(list->ItemHeight(), design.itemHeight);
-        QCOMPARE(list->palette().color(QPalette::Base), Face(design.colour));
-        QCOMPARE(list->view()->palette().color(QPalette::Base), Face(design.colour));
-        QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
-    } else if (auto* group = qobject_cast<TRadioGroup*>(control)) {
-        QCOMPARE(group->Items(), Texts(design.items));
-        QCOMPARE(group->ItemIndex(), design.itemIndex);
-    } else if (auto* edit = qobject_cast<TEdit*>(control)) {
-        QCOMPARE(edit->echoMode() == QLineEdit::Password, design.password);
-        QCOMPARE(edit->palette().color(QPalette::Base), Face(design.colour));
-        QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
-        QCOMPARE(edit->font(), form->font());
-    } else if (auto* strip = qobject_cast<TTabSet*>(control)) {
-        QStringList captions;
-        for (const PageDesign& page : kPages)
-            captions.append(Text(page.caption));
-        QCOMPARE(strip->Tabs(), captions);
-        QCOMPARE(strip->TabIndex(), 0);
-        QCOMPARE(strip->font(), form->font());
-    }
-}
-
-// The members that the program and the tests use are the controls of their names.
-void LayoutTest::membersNameTheirControls() {
+QWidget* LayoutTest::Member(const QString& name) const {
     const QList<QPair<QWidget*, const char*>> members{
         {form->TabSet1, "TabSet1"},
         {form->Panel1, "Panel1"},
@@ -154,9 +118,85 @@ void LayoutTest::membersNameTheirControls() {
         {form->Image1, "Image1"},
         {form->Button3, "Button3"},
     };
-    QCOMPARE(members.size(), static_cast<qsizetype>(kFormControls.size()));
-    for (const auto& [member, name] : members)
-        QCOMPARE(member, Control(name));
+    for (const auto& [member, memberName] : members) {
+        if (name == QLatin1String(memberName))
+            return member;
+    }
+    return nullptr;
+}
+
+// One row for each control that the player meets, named by the control's name.
+void LayoutTest::controls_data() {
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < kExpectedControls.size(); ++i)
+        QTest::newRow(kExpectedControls[i].name) << static_cast<int>(i);
+}
+
+// The member of each name is that control, of its class, at its place in the window, seen on its
+// page only, with its texts, its hint and its tab stop.
+void LayoutTest::controls() {
+    QFETCH(int, row);
+    const ExpectedControl& expected = kExpectedControls[static_cast<std::size_t>(row)];
+
+    QWidget* control = Member(expected.name);
+    QVERIFY(control);
+    QCOMPARE(control->objectName(), QString(expected.name));
+    QVERIFY(control->inherits(("T" + std::string(expected.kind)).c_str()));
+    QCOMPARE(InWindow(control, form.get()),
+             QRect(expected.left, expected.top, expected.width, expected.height));
+    for (const int page : {1, 0}) {
+        form->TabSet1->SetTabIndex(page);
+        QCOMPARE(control->isVisibleTo(form.get()),
+                 expected.page == kOnEveryPage || expected.page == page);
+    }
+    QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), expected.tabStop);
+    QCOMPARE(control->accessibleName(), QString(expected.readAs));
+    QCOMPARE(control->toolTip(), QString(expected.hint));
+    if (auto* list = qobject_cast<TComboBox*>(control))
+        QCOMPARE(list->currentText(), QString(expected.text));
+    else if (auto* group = qobject_cast<TRadioGroup*>(control))
+        QCOMPARE(group->Items().value(group->ItemIndex()), QString(expected.text));
+    else
+        QCOMPARE(Caption(control), QString(expected.text));
+}
+
+// The window makes no named control that the player would meet beyond those expected.
+void LayoutTest::noControlBeyondTheExpected() {
+    QStringList expected;
+    for (const ExpectedControl& control : kExpectedControls)
+        expected.append(control.name);
+    QStringList made;
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        if (control->objectName().contains(QRegularExpression("^[A-Z][A-Za-z]*[0-9]+$")))
+            made.append(control->objectName());
+    }
+    expected.sort();
+    made.sort();
+    QCOMPARE(made, expected);
+}
+
+// The lists and the radio group show the launch tables row for row, which the settings' numbers
+// count in; the shown lists' rows are 13 pixels high.
+void LayoutTest::listsShowTheLaunchTables() {
+    QStringList labels;
+    QStringList arguments;
+    for (const ResolutionRow& row : kResolutions) {
+        labels.append(Text(row.label));
+        arguments.append(Text(row.argument));
+    }
+    QStringList levels;
+    for (std::string_view level : kDetailLevels)
+        levels.append(Text(level));
+    QCOMPARE(Rows(form->ComboBox1), labels);
+    QCOMPARE(Rows(form->ComboBox2), arguments);
+    QCOMPARE(Rows(form->ComboBox3), levels);
+    QCOMPARE(form->RadioGroup1->Items(), QStringList({"Windowed", "Fullscreen"}));
+    QCOMPARE(form->ComboBox1->ItemHeight(), 13);
+    QCOMPARE(form->ComboBox3->ItemHeight(), 13);
+
+    QCOMPARE(form->TabSet1->Tabs(), QStringList({"Game options", "Server options"}));
+    QCOMPARE(form->TabSet1->TabIndex(), 0);
+    QCOMPARE(form->TabSet1->font(), form->font());
 }
 
 // Each tab shows its own page and hides the others, whichever tab it comes from.
@@ -164,7 +204,7 @@ void LayoutTest::pagesShowTheirPanels() {
     form->show();
     for (int round = 0; round < 2; ++round) {
         for (std::size_t tab = 0; tab < kPages.size(); ++tab) {
-            form->TabSet1->setTabIndex(static_cast<int>(tab));
+            form->TabSet1->SetTabIndex(static_cast<int>(tab));
             for (const PageDesign& page : kPages)
                 QCOMPARE(Control(page.panel)->isVisible(), &page == &kPages[tab]);
         }
@@ -197,6 +237,11 @@ void LayoutTest::editsAndRadioButtons() {
     QCOMPARE(form->RadioGroup1->Buttons()[0]->geometry(), QRect(8, 14, 97, 16));
     QCOMPARE(form->RadioGroup1->Buttons()[1]->geometry(), QRect(105, 14, 97, 16));
 
+    // Only the password field hides its text.
+    QCOMPARE(form->Edit2->echoMode(), QLineEdit::Normal);
+    QCOMPARE(form->Edit3->echoMode(), QLineEdit::Password);
+    QCOMPARE(form->Edit4->echoMode(), QLineEdit::Normal);
+
     // The password field shows one mask character per character and keeps the text as typed.
     form->Edit3->setText("s3cr et\"");
     QCOMPARE(form->Edit3->text(), QString("s3cr et\""));
@@ -211,10 +256,14 @@ void LayoutTest::editsAndRadioButtons() {
 }
 
 void LayoutTest::hintsAndAccessibleNames() {
-    // Only the described hints: no part of a control carries one of its own.
+    // Only the expected hints: no part of a control carries one of its own.
     for (QWidget* control : form->findChildren<QWidget*>()) {
-        const ControlDesign* design = FindControl(control->objectName().toStdString());
-        QCOMPARE(control->toolTip(), design ? Text(design->hint) : QString());
+        QString hint;
+        for (const ExpectedControl& expected : kExpectedControls) {
+            if (control->objectName() == QLatin1String(expected.name))
+                hint = expected.hint;
+        }
+        QCOMPARE(control->toolTip(), hint);
     }
     // Screen readers call each window mode by its text.
     for (QRadioButton* button : form->RadioGroup1->Buttons())
@@ -243,6 +292,20 @@ void LayoutTest::colours() {
     QCOMPARE(ColourFromNumber(52479), QColor("#FFCC00"));
     QCOMPARE(ColourFromNumber(13408716), QColor("#CC99CC"));
     QCOMPARE(form->palette().color(QPalette::Window), ColourFromNumber(kFormColour));
+
+    // The lists' fields and dropped lists, and the edits, in their own colours with black text;
+    // the list that holds data only in the system's.
+    for (TComboBox* list : {form->ComboBox1, form->ComboBox3}) {
+        QCOMPARE(list->palette().color(QPalette::Base), QColor("#FFCC00"));
+        QCOMPARE(list->view()->palette().color(QPalette::Base), QColor("#FFCC00"));
+        QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+    QCOMPARE(form->ComboBox2->palette().color(QPalette::Base), SystemColour(clWindow));
+    for (TEdit* edit : {form->Edit2, form->Edit3, form->Edit4}) {
+        QCOMPARE(edit->palette().color(QPalette::Base), QColor("#CC99CC"));
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(edit->font(), form->font());
+    }
     QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), SystemColour(clInfoBk));
 }
 
@@ -297,13 +360,47 @@ void LayoutTest::pixels() {
     QFETCH(QPoint, at);
     QFETCH(int, colour);
 
-    form->TabSet1->setTabIndex(page);
+    form->TabSet1->SetTabIndex(page);
     QCOMPARE(form->Panel2->isVisibleTo(form.get()), page == 1);
     const QImage image = form->grab().toImage();
     QCOMPARE(image.size(), QSize(240, 165));
     const QColor expected = colour < 0 ? BackgroundPicture().toImage().pixelColor(at)
                                        : SystemColour(TSystemColour(colour));
     QCOMPARE(image.pixelColor(at).name(), expected.name());
+}
+
+// The faces of the edits and the lists as the window's own rendering shows them, each page on its
+// own: the rectangle that the field's colour fills, with no pixel of that colour beyond it.
+void LayoutTest::faces_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<QList<QRect>>("faces");
+
+    const QRgb list = 0xFFCC00;
+    const QRgb edit = 0xCC99CC;
+    QTest::newRow("lists on the game page")
+        << 0 << list << QList<QRect>{{21, 42, 182, 15}, {21, 69, 182, 15}};
+    QTest::newRow("no edit on the game page") << 0 << edit << QList<QRect>{};
+    QTest::newRow("edits on the server page")
+        << 1 << edit << QList<QRect>{{70, 41, 149, 17}, {70, 68, 149, 17}, {70, 95, 149, 17}};
+    QTest::newRow("no list on the server page") << 1 << list << QList<QRect>{};
+}
+
+void LayoutTest::faces() {
+    QFETCH(int, page);
+    QFETCH(QRgb, colour);
+    QFETCH(QList<QRect>, faces);
+
+    form->TabSet1->SetTabIndex(page);
+    const QImage image = form->grab().toImage();
+    int inFaces = 0;
+    for (const QRect& face : faces) {
+        // Around each face, its colour fills exactly the face (text may lie on it).
+        const Found found = Pixels(image, colour, face.adjusted(-4, -4, 4, 4));
+        QCOMPARE(found.bounds, face);
+        inFaces += found.count;
+    }
+    QCOMPARE(Pixels(image, colour, image.rect()).count, inFaces);
 }
 
 QUORBEL_QT_TEST(LayoutTest)

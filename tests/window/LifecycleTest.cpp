@@ -100,7 +100,7 @@ void LifecycleTest::settingsFillTheControls() {
 void LifecycleTest::startTheGameStartsSavesAndEnds() {
     TestForm form;
     StandInGame game(form.folder.path());
-    form.RadioGroup1->setItemIndex(0);
+    form.RadioGroup1->SetItemIndex(0);
     form.show();
 
     QVERIFY(EndsTheProgram([&] { form.Button1->click(); }));
@@ -150,7 +150,7 @@ void LifecycleTest::startTheServerTwiceSavesNothing() {
     TestForm form;
     StandInGame game(form.folder.path());
     form.show();
-    form.TabSet1->setTabIndex(1);
+    form.TabSet1->SetTabIndex(1);
     form.Edit3->setText("s3cret");
 
     QVERIFY(!EndsTheProgram([&] {
@@ -311,7 +311,7 @@ void LifecycleTest::unreadPasswordStartsNoServerUntilEdited() {
     TForm1 form(game.passwords);
     QCOMPARE(boxes.boxes().size(), 1u);
     form.show();
-    form.TabSet1->setTabIndex(1);
+    form.TabSet1->SetTabIndex(1);
 
     QVERIFY(!EndsTheProgram([&] { form.Button2->click(); }));
     QCOMPARE(boxes.boxes().size(), 2u);

@@ -20,9 +20,9 @@ public:
         setMaxLength(std::numeric_limits<int>::max());
         connect(this, &QLineEdit::textEdited, this, [this] {
             if (typing_)
-                combo_->TextTyped();
+                combo_->textTyped();
             else
-                combo_->TextEdited();
+                combo_->textEdited();
         });
     }
 
@@ -78,7 +78,7 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // Made editable by its own edit field alone: setEditable(true) would build a plain one (and
     // its completer) only to have it replaced. The field holds a completer of no rows while it
     // becomes the list's, since QComboBox builds a completer of the rows for a field without one,
-    // which this list does not use: it completes by itself (TextTyped).
+    // which this list does not use: it completes by itself (textTyped).
     auto* edit = new ComboEdit(this);
     edit->setCompleter(NoCompletion());
     setLineEdit(edit);
@@ -88,17 +88,17 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setMaxVisibleItems(kDropDownRows);
     setFocusPolicy(Qt::StrongFocus);
     InstallComboBoxAccessible();
-    // The dropped list is made when it first drops down (PrepareList): nothing before then needs
+    // The dropped list is made when it first drops down (prepareList): nothing before then needs
     // its pop-up window.
     // Leaving the field keeps the selected row as it is, even when the text matches another.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
 }
 
-void TComboBox::setItemIndex(int index) {
+void TComboBox::SetItemIndex(int index) {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
 }
 
-void TComboBox::setItemHeight(int height) {
+void TComboBox::SetItemHeight(int height) {
     if (height == itemHeight_)
         return;
     itemHeight_ = height;
@@ -108,7 +108,7 @@ void TComboBox::setItemHeight(int height) {
         rowsOutOfDate_ = true;
 }
 
-void TComboBox::PrepareList() {
+void TComboBox::prepareList() {
     if (std::exchange(listPrepared_, true))
         return;
     setItemDelegate(new RowDelegate(this, this));
@@ -117,13 +117,13 @@ void TComboBox::PrepareList() {
 }
 
 void TComboBox::showPopup() {
-    PrepareList();
+    prepareList();
     if (std::exchange(rowsOutOfDate_, false))
         view()->doItemsLayout();
     QComboBox::showPopup();
 }
 
-void TComboBox::setColour(const QColor& colour) {
+void TComboBox::SetColour(const QColor& colour) {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, colour);
     colours.setColor(QPalette::Text, Qt::black);
@@ -132,7 +132,7 @@ void TComboBox::setColour(const QColor& colour) {
     setPalette(colours);
 }
 
-void TComboBox::TextTyped() {
+void TComboBox::textTyped() {
     QLineEdit* edit = lineEdit();
     const QString prefix = edit->text().left(edit->cursorPosition());
     int row = -1;
@@ -145,7 +145,7 @@ void TComboBox::TextTyped() {
         }
     }
     if (row < 0) {
-        TextEdited();
+        textEdited();
         return;
     }
     setCurrentIndex(row);
@@ -154,7 +154,7 @@ void TComboBox::TextTyped() {
     edit->setSelection(edit->text().size(), prefix.size() - edit->text().size());
 }
 
-void TComboBox::TextEdited() {
+void TComboBox::textEdited() {
     if (currentIndex() < 0)
         return;
     QLineEdit* edit = lineEdit();

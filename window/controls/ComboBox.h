@@ -19,25 +19,25 @@ public:
     int ItemIndex() const { return currentIndex(); }
     // Selects a row and shows its text; -1 (or a row that does not exist) selects none and
     // leaves the text empty.
-    void setItemIndex(int index);
+    void SetItemIndex(int index);
 
     // Height of a row in the dropped-down list. A list on screen lays its rows out again at
     // once, a hidden one when it next drops down.
-    void setItemHeight(int height);
+    void SetItemHeight(int height);
     int ItemHeight() const { return itemHeight_; }
 
     void showPopup() override;
 
     // The colour of the edit field and the dropped list; the text is painted in the font's colour.
-    void setColour(const QColor& colour);
+    void SetColour(const QColor& colour);
 
 private:
     friend class ComboEdit;
-    void TextTyped();  // the player typed text at the cursor
-    void TextEdited(); // the player changed the text in some other way
+    void textTyped();  // the player typed text at the cursor
+    void textEdited(); // the player changed the text in some other way
 
     // Gives the dropped list its rows' height and scroll bar, once, before it first shows.
-    void PrepareList();
+    void prepareList();
 
     int itemHeight_ = 13;
     bool listPrepared_ = false;

@@ -35,7 +35,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new SingleLine(this));
 }
 
-void TEdit::setColour(const QColor& colour) {
+void TEdit::SetColour(const QColor& colour) {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, colour);
     colours.setColor(QPalette::Text, Qt::black);

@@ -12,7 +12,7 @@ public:
     explicit TEdit(QWidget* parent = nullptr);
 
     // The colour of the field; the text is painted in the font's colour.
-    void setColour(const QColor& colour);
+    void SetColour(const QColor& colour);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -7,7 +7,7 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TImage::setPicture(const QPixmap& picture) {
+void TImage::SetPicture(const QPixmap& picture) {
     picture_ = picture;
     update();
 }

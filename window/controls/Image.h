@@ -11,7 +11,7 @@ public:
     explicit TImage(QWidget* parent = nullptr);
 
     const QPixmap& Picture() const { return picture_; }
-    void setPicture(const QPixmap& picture);
+    void SetPicture(const QPixmap& picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -17,7 +17,7 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
     setPalette(colours);
 }
 
-void TRadioGroup::setItems(const QStringList& items, int columns) {
+void TRadioGroup::SetItems(const QStringList& items, int columns) {
     qDeleteAll(buttons_);
     buttons_.clear();
     columns_ = std::max(columns, 1);
@@ -25,14 +25,14 @@ void TRadioGroup::setItems(const QStringList& items, int columns) {
         auto* button = new QRadioButton(item, this);
         button->setAccessibleName(item);
         button->setAutoExclusive(true);
-        connect(button, &QRadioButton::toggled, this, &TRadioGroup::UpdateTabStops);
+        connect(button, &QRadioButton::toggled, this, &TRadioGroup::updateTabStops);
         buttons_.append(button);
     }
-    LayOutButtons();
-    UpdateTabStops();
+    layOutButtons();
+    updateTabStops();
 }
 
-void TRadioGroup::LayOutButtons() {
+void TRadioGroup::layOutButtons() {
     const int columnWidth = (width() - kRadioSideRoom) / columns_;
     for (int i = 0; i < buttons_.size(); ++i)
         buttons_[i]->setGeometry(kRadioInset + i * columnWidth, kRadioButtonTop, columnWidth,
@@ -41,7 +41,7 @@ void TRadioGroup::LayOutButtons() {
 
 void TRadioGroup::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    LayOutButtons();
+    layOutButtons();
 }
 
 QStringList TRadioGroup::Items() const {
@@ -59,7 +59,7 @@ int TRadioGroup::ItemIndex() const {
     return -1;
 }
 
-void TRadioGroup::setItemIndex(int index) {
+void TRadioGroup::SetItemIndex(int index) {
     index = std::clamp(index, -1, int(buttons_.size()) - 1);
     for (int i = 0; i < buttons_.size(); ++i) {
         // An exclusive button refuses to be unchecked, so the exclusion waits for the change.
@@ -67,10 +67,10 @@ void TRadioGroup::setItemIndex(int index) {
         buttons_[i]->setChecked(i == index);
         buttons_[i]->setAutoExclusive(true);
     }
-    UpdateTabStops();
+    updateTabStops();
 }
 
-void TRadioGroup::UpdateTabStops() {
+void TRadioGroup::updateTabStops() {
     for (QRadioButton* button : buttons_)
         button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }

@@ -17,21 +17,21 @@ public:
 
     // Makes one radio button per item, in `columns` columns of one row; the columns share the
     // group's width, whenever it is set.
-    void setItems(const QStringList& items, int columns);
+    void SetItems(const QStringList& items, int columns);
     QStringList Items() const;
     const QList<QRadioButton*>& Buttons() const { return buttons_; }
 
     // The checked item, -1 for none. Values beyond the items are brought into range.
     int ItemIndex() const;
-    void setItemIndex(int index);
+    void SetItemIndex(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void LayOutButtons();
-    void UpdateTabStops();
+    void layOutButtons();
+    void updateTabStops();
 
     QList<QRadioButton*> buttons_;
     int columns_ = 1;

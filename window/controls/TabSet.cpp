@@ -51,18 +51,18 @@ bool TTabSet::eventFilter(QObject* watched, QEvent* event) {
                               held.testAnyFlags(Qt::AltModifier | Qt::MetaModifier));
     if (step == 0)
         return false;
-    setTabIndex(SteppedPage(tabIndex_, step, static_cast<int>(tabs_.size())));
+    SetTabIndex(SteppedPage(tabIndex_, step, static_cast<int>(tabs_.size())));
     return true;
 }
 
-void TTabSet::setTabs(const QStringList& tabs) {
+void TTabSet::SetTabs(const QStringList& tabs) {
     tabs_ = tabs;
     if (tabIndex_ >= tabs_.size())
         tabIndex_ = -1;
     update();
 }
 
-void TTabSet::setTabIndex(int index) {
+void TTabSet::SetTabIndex(int index) {
     if (index < -1 || index >= tabs_.size() || index == tabIndex_)
         return;
     bool allowChange = true;
@@ -82,19 +82,19 @@ int TTabSet::TabHeight() const {
     return fontMetrics().height() + 4;
 }
 
-QPair<int, int> TTabSet::TabSpan(int index) const {
+QPair<int, int> TTabSet::tabSpan(int index) const {
     int left = kFirstTabLeft;
     for (int i = 0; i < index; ++i)
         left += fontMetrics().horizontalAdvance(tabs_[i]) + kEdgeWidth;
     return {left, left + fontMetrics().horizontalAdvance(tabs_[index])};
 }
 
-int TTabSet::TabAt(const QPoint& point) const {
+int TTabSet::tabAt(const QPoint& point) const {
     if (point.y() < 0 || point.y() >= kHitRows)
         return -1;
     const int widening = point.y() < kNarrowHitRows ? 3 : 4;
     for (int i = 0; i < tabs_.size(); ++i) {
-        const auto [left, right] = TabSpan(i);
+        const auto [left, right] = tabSpan(i);
         if (point.x() >= left - widening && point.x() < right + widening)
             return i;
     }
@@ -104,9 +104,9 @@ int TTabSet::TabAt(const QPoint& point) const {
 void TTabSet::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const int tab = TabAt(event->position().toPoint());
+    const int tab = tabAt(event->position().toPoint());
     if (tab >= 0)
-        setTabIndex(tab);
+        SetTabIndex(tab);
 }
 
 void TTabSet::paintEvent(QPaintEvent*) {
@@ -123,7 +123,7 @@ void TTabSet::paintEvent(QPaintEvent*) {
     const int bottom = kTabTop + TabHeight() - 1; // last row of the tab row
     const QColor frame = SystemColour(clWindowFrame);
     for (int i = 0; i < tabs_.size(); ++i) {
-        const auto [left, right] = TabSpan(i);
+        const auto [left, right] = tabSpan(i);
         if (i == tabIndex_) {
             // Open at the top: the fill covers the dark line between the tab's side lines.
             const int l = left - 4;

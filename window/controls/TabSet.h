@@ -24,19 +24,19 @@ public:
     explicit TTabSet(QWidget* parent = nullptr);
 
     QStringList Tabs() const { return tabs_; }
-    void setTabs(const QStringList& tabs);
+    void SetTabs(const QStringList& tabs);
 
     // The selected tab, -1 for none.
     int TabIndex() const { return tabIndex_; }
     // Selects a tab through the change event; selecting the selected tab does nothing.
-    void setTabIndex(int index);
+    void SetTabIndex(int index);
 
     // Height of the tab row: the text height of the strip's font plus 4.
     int TabHeight() const;
     // Columns taken by tab i's label: from its first column up to, not including, the second.
-    QPair<int, int> TabSpan(int index) const;
+    QPair<int, int> tabSpan(int index) const;
     // The tab that a press at the point (in the strip) selects, or -1.
-    int TabAt(const QPoint& point) const;
+    int tabAt(const QPoint& point) const;
 
 signals:
     void changing(int NewTab, bool& AllowChange);

@@ -39,7 +39,7 @@ public:
     QRect rect() const override {
         if (!isValid())
             return QRect();
-        const auto [left, right] = strip_->TabSpan(index_);
+        const auto [left, right] = strip_->tabSpan(index_);
         const QRect tab(left - 4, TTabSet::kTabTop, right - left + 8, strip_->TabHeight());
         return QRect(strip_->mapToGlobal(tab.topLeft()), tab.size());
     }
@@ -51,7 +51,7 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
         if (name == pressAction() && isValid())
-            strip_->setTabIndex(index_);
+            strip_->SetTabIndex(index_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

@@ -20,8 +20,8 @@ template <typename Rows> std::unique_ptr<TComboBox> MakeList(const Rows& rows) {
     for (const auto& row : rows)
         list->addItem(QString::fromLatin1(row.data(), row.size()));
     list->setGeometry(100, 100, 204, 21);
-    list->setItemIndex(2);
-    list->setColour(QColor("#FFCC00"));
+    list->SetItemIndex(2);
+    list->SetColour(QColor("#FFCC00"));
     return list;
 }
 
@@ -132,10 +132,10 @@ void ComboBoxTest::pastedTextSelectsNoRow() {
 
 void ComboBoxTest::settingTheRow() {
     auto list = ResolutionList();
-    list->setItemIndex(5);
+    list->SetItemIndex(5);
     QCOMPARE(list->currentText(), QString("1280 x 720"));
     for (int outside : {-1, 9, -7}) {
-        list->setItemIndex(outside);
+        list->SetItemIndex(outside);
         QCOMPARE(list->ItemIndex(), -1);
         QCOMPARE(list->currentText(), QString());
     }
@@ -155,7 +155,7 @@ void ComboBoxTest::dropDown() {
     QFETCH(bool, scrollBar);
 
     auto list = resolutions ? ResolutionList() : MakeList(kDetailLevels);
-    list->setItemHeight(13);
+    list->SetItemHeight(13);
     list->show();
     QVERIFY(QTest::qWaitForWindowExposed(list.get()));
     list->showPopup();
@@ -196,7 +196,7 @@ void ComboBoxTest::rowHeight() {
 
     auto setWhileHidden = ResolutionList();
     setWhileHidden->view()->doItemsLayout(); // rows laid out at the old height before the change
-    setWhileHidden->setItemHeight(height);
+    setWhileHidden->SetItemHeight(height);
     const QImage hiddenRows = dropped(*setWhileHidden);
     QVERIFY(!hiddenRows.isNull());
     QAbstractItemView* view = setWhileHidden->view();
@@ -206,7 +206,7 @@ void ComboBoxTest::rowHeight() {
 
     auto setWhileDropped = ResolutionList();
     QVERIFY(!dropped(*setWhileDropped).isNull());
-    setWhileDropped->setItemHeight(height);
+    setWhileDropped->SetItemHeight(height);
     setWhileDropped->hidePopup();
     const QImage droppedRows = dropped(*setWhileDropped);
     setWhileDropped->hidePopup();

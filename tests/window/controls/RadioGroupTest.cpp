@@ -26,9 +26,9 @@ void RadioGroupTest::columnsFollowTheWidthWhateverTheOrder() {
     const QStringList items{"Windowed", "Fullscreen"};
     TRadioGroup sizedFirst;
     sizedFirst.setGeometry(8, 51, 204, 34);
-    sizedFirst.setItems(items, 2);
+    sizedFirst.SetItems(items, 2);
     TRadioGroup itemsFirst;
-    itemsFirst.setItems(items, 2);
+    itemsFirst.SetItems(items, 2);
     itemsFirst.setGeometry(8, 51, 204, 34);
     sizedFirst.show();
     itemsFirst.show();

@@ -34,8 +34,8 @@ private:
 void TabSetTest::init() {
     strip = std::make_unique<TTabSet>();
     strip->setFont(WindowFont());
-    strip->setTabs({"Game options", "Server options"});
-    strip->setTabIndex(0);
+    strip->SetTabs({"Game options", "Server options"});
+    strip->SetTabIndex(0);
     strip->resize(220, 145);
     changes.clear();
     connect(strip.get(), &TTabSet::changing, this, [this](int newTab, bool&) {
@@ -80,7 +80,7 @@ void TabSetTest::hits() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, selects);
 
-    const auto [left, right] = strip->TabSpan(1);
+    const auto [left, right] = strip->tabSpan(1);
     const int column = (fromRight ? right : left) + offset;
     QTest::mousePress(strip.get(), button, Qt::NoModifier, QPoint(column, row));
     QCOMPARE(strip->TabIndex(), selects ? 1 : 0);
@@ -88,8 +88,8 @@ void TabSetTest::hits() {
 }
 
 void TabSetTest::changeEventComesBeforeTheSelectionMoves() {
-    const auto [left, right] = strip->TabSpan(1);
-    const auto [left0, right0] = strip->TabSpan(0);
+    const auto [left, right] = strip->tabSpan(1);
+    const auto [left0, right0] = strip->tabSpan(0);
     QCOMPARE(left0, TTabSet::kFirstTabLeft);
     QCOMPARE(left, right0 + TTabSet::kEdgeWidth);
     QVERIFY(right + 4 < strip->width()); // both tabs fit
@@ -105,7 +105,7 @@ void TabSetTest::changeEventComesBeforeTheSelectionMoves() {
 
 void TabSetTest::refusedChangeKeepsTheTab() {
     connect(strip.get(), &TTabSet::changing, this, [](int, bool& allow) { allow = false; });
-    const auto [left, right] = strip->TabSpan(1);
+    const auto [left, right] = strip->tabSpan(1);
     QTest::mousePress(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(left + 2, 10));
     QCOMPARE(changes.size(), 1);
     QCOMPARE(strip->TabIndex(), 0);
@@ -116,7 +116,7 @@ void TabSetTest::pagesFollowTheTabs() {
     int raised = 0;
     connect(form.TabSet1, &TTabSet::changing, this, [&raised](int, bool&) { ++raised; });
     const auto press = [&form](int tab) {
-        const auto [left, right] = form.TabSet1->TabSpan(tab);
+        const auto [left, right] = form.TabSet1->tabSpan(tab);
         QTest::mouseClick(form.TabSet1, Qt::LeftButton, Qt::NoModifier, QPoint(left + 2, 10));
     };
     const auto shown = [&form] {
@@ -141,7 +141,7 @@ void TabSetTest::pressingTheStripFocusesThePage() {
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.ComboBox1->setFocus();
-    const auto [left, right] = form.TabSet1->TabSpan(1);
+    const auto [left, right] = form.TabSet1->tabSpan(1);
     QTest::mouseClick(form.TabSet1, Qt::LeftButton, Qt::NoModifier, QPoint(left + 2, 10));
     QCOMPARE(form.TabSet1->focusPolicy(), Qt::NoFocus);
     // The focused list went away with its page; the strip does not take the focus, the shown
