@@ -39,7 +39,7 @@ enum class ControlKind { Image, TabSet, Panel, ComboBox, RadioGroup, Button, Sta
 // height) .Text() .Hint() .ReadAs() .Colour() .Hidden() .TabStop() .Items() .ItemIndex()
 // .Columns() .ItemHeight() .Password().
 struct ControlDesign {
-    std::string_view name; // the control's name, as the tests and the README call it
+    std::string_view name; // the control's name, as the form and the tests call it
     ControlKind kind;
     std::string_view parent;         // the panel that holds it; empty for the window itself
     FormRect bounds;                 // in its parent
