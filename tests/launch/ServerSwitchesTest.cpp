@@ -348,8 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The server's arguments when the line hands the texts over as typed: the texts but for their
 // quotes, a character of two bytes whole, and the players text without the blanks and tabs at
 // its end.
-std::vector<std::string> ArgumentsAsMeant(const LaunchSettings& settings,
-                                          LeadByteRule isLeadByte) {
+std::vector<std::string> ArgumentsAsMeant(const LaunchSettings& settings, LeadByteRule isLeadByte) {
     const auto meant = [isLeadByte](const std::string& text) {
         std::string kept;
         for (std::size_t i = 0; i < text.size(); ++i) {
