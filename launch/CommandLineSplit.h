@@ -30,6 +30,15 @@ bool BeginsCharacterOfTwo(const std::string& text, std::size_t i, LeadByteRule i
 std::vector<std::string> SplitCommandLine(const std::string& line,
                                           LeadByteRule isLeadByte = nullptr);
 
+// One argument after the program's path, as SplitCommandLine reads it.
+struct ArgumentReading {
+    std::string argument; // as the program receives it
+    std::size_t end; // where the reading stopped: at the blank or tab after it, or the line's end
+};
+
+// Reads the argument that begins at `from` of `line` (not at a blank or a tab, nor at the end).
+ArgumentReading ReadArgument(const std::string& line, std::size_t from, LeadByteRule isLeadByte);
+
 // The lead bytes of the code page that this system's command lines are written in: none on Linux
 // (UTF-8), the ANSI code page's on Windows.
 bool IsSystemLeadByte(unsigned char byte);

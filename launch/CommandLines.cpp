@@ -6,14 +6,8 @@
 namespace {
 const std::string kProgram = "bin/quorbel.exe";
 
-void AppendQuotedSwitch(std::string& line, const char* flag, const std::string& text) {
-    if (text.empty()) {
-        return;
-    }
-    line += flag;
-    line += '"';
-    line += text;
-    line += '"';
+std::string QuotedSwitch(const char* flag, const std::string& text) {
+    return flag + ('"' + text + '"');
 }
 } // namespace
 
@@ -32,11 +26,24 @@ std::string GameCommandLine(const LaunchSettings& settings) {
 }
 
 std::string ServerCommandLine(const LaunchSettings& settings) {
+    std::string line = kProgram + " -d";
+    for (const ServerTextSwitch& textSwitch : ServerTextSwitches(settings)) {
+        line += ' ';
+        line += textSwitch.piece;
+    }
+    return line;
+}
+
+std::vector<ServerTextSwitch> ServerTextSwitches(const LaunchSettings& settings) {
     RequireSingleLine(settings.playersText, "the players text");
     RequireSingleLine(settings.serverName, "the server name");
     RequireSingleLine(settings.serverPassword, "the server password");
-    std::string line = kProgram + " -d -c" + settings.playersText;
-    AppendQuotedSwitch(line, " -n", settings.serverName);
-    AppendQuotedSwitch(line, " -p", settings.serverPassword);
-    return line;
+    std::vector<ServerTextSwitch> switches{{ServerField::Players, "-c" + settings.playersText}};
+    if (!settings.serverName.empty()) {
+        switches.push_back({ServerField::Name, QuotedSwitch("-n", settings.serverName)});
+    }
+    if (!settings.serverPassword.empty()) {
+        switches.push_back({ServerField::Password, QuotedSwitch("-p", settings.serverPassword)});
+    }
+    return switches;
 }

@@ -30,9 +30,8 @@ void FormRules::StartServer(const LaunchSettings& settings, bool passwordEdited)
         if (settings.serverPassword.empty() && !passwordEdited) {
             RequireNoUnshownPassword();
         }
-        const std::string line = ServerCommandLine(settings);
-        RequireServerSwitches(settings, line);
-        StartProgram(line);
+        RequireServerSwitches(settings);
+        StartProgram(ServerCommandLine(settings));
     }
 }
 

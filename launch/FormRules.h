@@ -54,9 +54,13 @@ public:
     // refused while the file was written is shown before the end too.
     FormOutcome Close(const LaunchSettings& settings);
 
-    // True once a close operation has succeeded: the program is ending, and StartGame,
-    // StartServer and Close do nothing any more (the window stays as it is until the program
-    // ends), whatever events are still on their way.
+    // The desktop session has ended: the program ends without the close operation, so nothing is
+    // saved, and from here on it is ending as after a successful close.
+    void EndSession() { ended_ = true; }
+
+    // True once a close operation has succeeded or the session has ended: the program is ending,
+    // and StartGame, StartServer and Close do nothing any more (the window stays as it is until
+    // the program ends, and runs no handler), whatever events are still on their way.
     bool Ended() const { return ended_; }
 
 private:

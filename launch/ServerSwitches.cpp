@@ -7,53 +7,7 @@
 #include <vector>
 
 namespace {
-// Stands in for the switch that follows a field's switch on the line.
-const std::string kNextSwitch = "-x";
-
-// The fields that give the server a switch of their own, in their order on the line.
-enum class Field { Players, Name, Password };
-
-std::vector<Field> FieldsOnTheLine(const LaunchSettings& settings) {
-    std::vector<Field> fields{Field::Players};
-    if (!settings.serverName.empty()) {
-        fields.push_back(Field::Name);
-    }
-    if (!settings.serverPassword.empty()) {
-        fields.push_back(Field::Password);
-    }
-    return fields;
-}
-
-const char* SwitchOf(Field field) {
-    switch (field) {
-    case Field::Players:
-        return "-c";
-    case Field::Name:
-        return "-n";
-    case Field::Password:
-        return "-p";
-    }
-    return "";
-}
-
-bool BeginsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
-}
-
-// Whether `arguments` (the program aside) are "-d", then one argument per switch, each beginning
-// with it, and nothing else.
-bool HasExactly(const std::vector<std::string>& arguments,
-                const std::vector<std::string>& switches) {
-    if (arguments.size() != 2 + switches.size() || arguments[1] != "-d") {
-        return false;
-    }
-    for (std::size_t i = 0; i < switches.size(); ++i) {
-        if (!BeginsWith(arguments[2 + i], switches[i])) {
-            return false;
-        }
-    }
-    return true;
-}
+using Field = ServerField;
 
 const char* NameOf(Field field) {
     switch (field) {
@@ -164,34 +118,8 @@ void RequireTextAsMeant(const LaunchSettings& settings, Field field, const std::
                     "in a row, are read as escapes. Nothing was started");
 }
 
-// How a field's switch fails when a blank and another switch follow it on the line.
-enum class Fault { None, Splits, TakesWhatFollows };
-
-// The fault of the last of `fields`, those before it being known to split well: the line of these
-// fields alone is split with another switch behind it.
-Fault FaultOfLast(const LaunchSettings& settings, const std::vector<Field>& fields,
-                  std::vector<std::string>& arguments, LeadByteRule isLeadByte) {
-    LaunchSettings only = settings;
-    only.serverName.clear();
-    only.serverPassword.clear();
-    std::vector<std::string> switches;
-    for (const Field field : fields) {
-        if (field == Field::Name) {
-            only.serverName = settings.serverName;
-        } else if (field == Field::Password) {
-            only.serverPassword = settings.serverPassword;
-        }
-        switches.push_back(SwitchOf(field));
-    }
-    arguments = SplitCommandLine(ServerCommandLine(only) + " " + kNextSwitch, isLeadByte);
-    if (arguments.back() == kNextSwitch) {
-        switches.push_back(kNextSwitch);
-        return HasExactly(arguments, switches) ? Fault::None : Fault::Splits;
-    }
-    // The blank before the next switch lies inside a quoted run that the field left open: its
-    // argument would take the rest of the line.
-    return HasExactly(arguments, switches) ? Fault::TakesWhatFollows : Fault::Splits;
-}
+// How a field's switch fails to end where the next one begins.
+enum class Fault { Splits, TakesWhatFollows };
 
 std::string Message(Field field, Fault fault, const LaunchSettings& settings,
                     LeadByteRule isLeadByte) {
@@ -223,37 +151,43 @@ std::string Message(Field field, Fault fault, const LaunchSettings& settings,
     }
     return {};
 }
+// How a field's switch reads where it stands on the line: after a blank, and followed by another
+// blank and the next switch, or by the line's end.
+struct SwitchReading {
+    std::vector<std::string> arguments; // those that begin within the switch
+    // The blank after the switch belongs to its last argument: a quoted run that the text left
+    // open, or a first byte of two at its end, takes the blank and the next switch with it.
+    bool takesWhatFollows = false;
+};
+
+SwitchReading ReadSwitch(const std::string& piece, bool blankFollows, LeadByteRule isLeadByte) {
+    const std::string text = blankFollows ? piece + ' ' : piece;
+    SwitchReading reading;
+    std::size_t i = 0;
+    while ((i = text.find_first_not_of(" \t", i)) != std::string::npos) {
+        ArgumentReading argument = ReadArgument(text, i, isLeadByte);
+        reading.arguments.push_back(std::move(argument.argument));
+        i = argument.end;
+        reading.takesWhatFollows = blankFollows && i == text.size();
+    }
+    return reading;
+}
 } // namespace
 
-void RequireServerSwitches(const LaunchSettings& settings, const std::string& line,
-                           LeadByteRule isLeadByte) {
-    const std::vector<Field> fields = FieldsOnTheLine(settings);
-    std::vector<std::string> switches;
-    for (const Field field : fields) {
-        switches.push_back(SwitchOf(field));
-    }
-    const std::vector<std::string> arguments = SplitCommandLine(line, isLeadByte);
-    if (HasExactly(arguments, switches)) {
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            RequireTextAsMeant(settings, fields[i], arguments[2 + i], isLeadByte);
+void RequireServerSwitches(const LaunchSettings& settings, LeadByteRule isLeadByte) {
+    // Each switch starts where a blank has ended the one before it, so the line gives the server
+    // its switches as filled in when each of them does so on its own.
+    const std::vector<ServerTextSwitch> switches = ServerTextSwitches(settings);
+    for (std::size_t i = 0; i < switches.size(); ++i) {
+        const Field field = switches[i].field;
+        const bool last = i + 1 == switches.size();
+        const SwitchReading reading = ReadSwitch(switches[i].piece, !last, isLeadByte);
+        if (reading.arguments.size() > 1) {
+            throw Exception(Message(field, Fault::Splits, settings, isLeadByte));
         }
-        return;
-    }
-    // Find the field at fault: the first whose switch splits, takes the switch after it, or
-    // carries a changed text.
-    std::vector<Field> upTo;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        upTo.push_back(fields[i]);
-        std::vector<std::string> upToArguments;
-        const Fault fault = FaultOfLast(settings, upTo, upToArguments, isLeadByte);
-        const bool last = i + 1 == fields.size();
-        if (fault == Fault::Splits || (fault == Fault::TakesWhatFollows && !last)) {
-            throw Exception(Message(fields[i], fault, settings, isLeadByte));
+        if (reading.takesWhatFollows) {
+            throw Exception(Message(field, Fault::TakesWhatFollows, settings, isLeadByte));
         }
-        if (fault == Fault::None) {
-            RequireTextAsMeant(settings, fields[i], upToArguments[2 + i], isLeadByte);
-        }
+        RequireTextAsMeant(settings, field, reading.arguments.front(), isLeadByte);
     }
-    throw Exception("The server's switches would not reach it as they were filled in. Nothing was "
-                    "started");
 }

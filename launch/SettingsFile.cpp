@@ -6,6 +6,7 @@
 #include "launch/PasswordStoreError.h"
 #include "launch/ReadWholeFile.h"
 #include "launch/ReplaceFile.h"
+#include "launch/SaveDecision.h"
 #include "launch/SettingsFileText.h"
 #include "launch/SettingsPlace.h"
 #include "launch/SettingsReader.h"
@@ -170,16 +171,29 @@ std::string SixthLineOfText(std::string_view bytes, bool whole) {
     }
     return SixthLineOf(reader.ReadText());
 }
+
+// What the run knows before a save, for DecideSave.
+SaveFacts FactsOfTheSave(const std::string& password, const SettingsRun& run) {
+    SaveFacts facts{SaveFacts::SixthLine::Empty, password.empty(), SaveFacts::Kept::Unknown};
+    if (!run.sixthLineRead) {
+        facts.sixthLine = SaveFacts::SixthLine::NeverRead;
+    } else if (!run.handWrittenPassword.empty()) {
+        facts.sixthLine = SaveFacts::SixthLine::HandWritten;
+    }
+    if (run.keptPassword) {
+        facts.kept = *run.keptPassword == password ? SaveFacts::Kept::Same : SaveFacts::Kept::Other;
+    }
+    return facts;
+}
 } // namespace
 
 void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, SettingsRun& run) {
     const std::string& password = settings.serverPassword;
-    // The player may have emptied the field that showed the hand-written password: it goes then.
-    const bool keepSixthLine = !run.handWrittenPassword.empty() && !password.empty();
-    std::string sixthLine = keepSixthLine ? run.handWrittenPassword : std::string();
+    const SaveChoices choices = DecideSave(FactsOfTheSave(password, run));
+    const bool handWritten = choices.sixthLine == SaveChoices::SixthLine::HandWritten;
+    std::string sixthLine = handWritten ? run.handWrittenPassword : std::string();
     std::optional<EInOutError> unreadable; // the game folder's file, read again
-    if (!run.sixthLineRead) {
-        // This run never saw the sixth line: whatever the file holds there stays.
+    if (choices.sixthLine == SaveChoices::SixthLine::AsInTheFile) {
         const std::string readPath = SettingsReadPath(kFileName);
         try {
             if (const std::optional<std::string> bytes = ReadFileStart(readPath)) {
@@ -193,22 +207,16 @@ void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, Sett
         }
     }
     WriteSettingsFile(settings, sixthLine, unreadable);
-
-    if (run.keptPassword == password) {
-        return; // the store keeps it already
+    if (!handWritten) {
+        run.handWrittenPassword.clear(); // the file no longer holds it
     }
-    if (password.empty()) {
-        run.handWrittenPassword.clear();
-        if (run.keptPassword) {
-            passwords.Store(password);
-            run.keptPassword = password;
-        }
+    if (!choices.store) {
         return;
     }
     try {
         passwords.Store(password);
     } catch (const PasswordStoreError& error) {
-        if (!keepSixthLine) {
+        if (!handWritten) {
             throw;
         }
         throw PasswordStoreError(ErrorBoxText(error.message()) +
@@ -217,7 +225,7 @@ void SaveSettings(const LaunchSettings& settings, PasswordStore& passwords, Sett
                                  error.cause());
     }
     run.keptPassword = password; // what is kept is known from now on
-    if (keepSixthLine) {
+    if (choices.writeAgain) {
         run.handWrittenPassword.clear();
         WriteSettingsFile(settings, {});
     }

@@ -12,7 +12,7 @@
 //     connect(Button2, &QPushButton::clicked, this,
 //             [this] { Handle([this] { Button2Click(); }); });
 //
-// where TForm1::Handle runs Guarded(body) unless the desktop session has ended.
+// where TForm1::Handle runs Guarded(body) unless the program is ending.
 //
 // Returns true when the body ran to its end, false when an error was shown.
 template <typename Body> bool Guarded(Body&& body) noexcept {

@@ -31,7 +31,7 @@ template <typename Control> Control* Named(const FormControlList& controls, std:
 } // namespace
 
 template <typename Body> void TForm1::Handle(Body&& body) {
-    if (!sessionEnded_)
+    if (!rules_.Ended())
         Guarded(std::forward<Body>(body));
 }
 

@@ -71,17 +71,16 @@ public:
 
     // The desktop session has ended: the program ends without the close operation, and from now
     // on no handler runs, so input still queued saves and starts nothing.
-    void StopHandling() { sessionEnded_ = true; }
+    void StopHandling() { rules_.EndSession(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Runs one handler inside the guard, unless the session has ended. Once the close operation
-    // has succeeded, FormRules itself does nothing more (its operations return Stay) while the
-    // window waits for the event loop to end; the end of the session, which skips the close
-    // operation, only the window knows of.
+    // Runs one handler inside the guard, unless the program is ending (FormRules::Ended): after
+    // the close operation has succeeded, or the session has ended, while the window waits for the
+    // event loop to end.
     template <typename Body> void Handle(Body&& body);
 
     FormRules rules_;
@@ -89,7 +88,6 @@ private:
     std::array<QWidget*, kPages.size()> pages_{};      // the panel of each tab
     std::array<QWidget*, kPages.size()> firstFocus_{}; // the control that takes the focus there
     bool placed_ = false;
-    bool sessionEnded_ = false;
 };
 
 extern TForm1* Form1;

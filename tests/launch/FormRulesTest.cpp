@@ -334,6 +334,28 @@ TEST(FormRulesEnd, NothingRunsOnceTheCloseHasSucceeded) {
     EXPECT_EQ(passwords.stores(), stores);
     EXPECT_FALSE(fs::exists("launcher.ini"));
 }
+
+// The end of the desktop session ends the program without the close operation: no press and no
+// close request that is still on its way saves, stores or starts anything.
+TEST(FormRulesEnd, NothingRunsOnceTheSessionHasEnded) {
+    TemporaryDirectory folder;
+    folder.WorkingIn();
+    StandInGame game(folder.path());
+    MemoryPasswordStore passwords;
+    FormRules rules(passwords);
+    LaunchSettings settings;
+    rules.Create(settings);
+    settings.serverPassword = "typed";
+
+    rules.EndSession();
+    EXPECT_TRUE(rules.Ended());
+    fs::remove(game.program()); // any start would fail loudly
+    EXPECT_EQ(rules.StartGame(settings), FormOutcome::Stay());
+    EXPECT_NO_THROW(rules.StartServer(settings, true));
+    EXPECT_EQ(rules.Close(settings), FormOutcome::Stay());
+    EXPECT_EQ(passwords.stores(), 0);
+    EXPECT_FALSE(fs::exists("launcher.ini"));
+}
 // "Start the server" after the kept password could not be read, or was never asked for (the load
 // stopped before the sixth line): the password field is empty only because of that, so the
 // server would start public. It starts nothing, and says so, unless the player has edited the

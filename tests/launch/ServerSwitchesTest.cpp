@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 struct SwitchCase {
@@ -37,7 +38,7 @@ class ServerSwitchesTest : public testing::TestWithParam<SwitchCase> {};
 // What RequireServerSwitches says about the settings' line; "" when it lets the start go ahead.
 std::string Refusal(const LaunchSettings& settings, LeadByteRule isLeadByte = IsSystemLeadByte) {
     try {
-        RequireServerSwitches(settings, ServerCommandLine(settings), isLeadByte);
+        RequireServerSwitches(settings, isLeadByte);
     } catch (const Exception& error) {
         return error.message();
     }
@@ -246,7 +247,7 @@ TEST_P(ServerSwitchesOnCodePagesTest, SplitsByTheCodePagesCharacters) {
     const std::string line = ServerCommandLine(settings);
     std::string refusal;
     try {
-        RequireServerSwitches(settings, line, c.isLeadByte);
+        RequireServerSwitches(settings, c.isLeadByte);
     } catch (const Exception& error) {
         refusal = error.message();
     }
@@ -344,6 +345,33 @@ INSTANTIATE_TEST_SUITE_P(
                      kPasswordMovesToName}),
     [](const testing::TestParamInfo<CodePageCase>& info) { return info.param.name; });
 
+// The server's arguments when the line hands the texts over as typed: the texts but for their
+// quotes, a character of two bytes whole, and the players text without the blanks and tabs at
+// its end.
+std::vector<std::string> ArgumentsAsMeant(const LaunchSettings& settings, LeadByteRule isLeadByte) {
+    const auto meant = [isLeadByte](const std::string& text) {
+        std::string kept;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (isLeadByte && i + 1 < text.size() &&
+                isLeadByte(static_cast<unsigned char>(text[i]))) {
+                kept += text.substr(i++, 2);
+            } else if (text[i] != '"') {
+                kept += text[i];
+            }
+        }
+        return kept;
+    };
+    std::vector<std::string> arguments{"bin/quorbel.exe", "-d", "-c" + meant(settings.playersText)};
+    arguments.back().erase(arguments.back().find_last_not_of(" \t") + 1);
+    if (!settings.serverName.empty()) {
+        arguments.push_back("-n" + meant(settings.serverName));
+    }
+    if (!settings.serverPassword.empty()) {
+        arguments.push_back("-p" + meant(settings.serverPassword));
+    }
+    return arguments;
+}
+
 // Every text of up to two bytes from the given bytes, in each field: what starts reaches the
 // server as meant, and every refusal names a field, and that field is at fault: with its text
 // made harmless, the refusal goes or names a later field.
@@ -374,29 +402,9 @@ void EveryRefusalNamesTheFieldAtFault(const std::string& bytes, LeadByteRule isL
                 LaunchSettings settings = MakeSettings(2, 1, 2, players, name, password);
                 const std::string refusal = Refusal(settings, isLeadByte);
                 if (refusal.empty()) {
-                    // What starts reaches the server as meant: the texts but for their quotes,
-                    // a character of two bytes whole.
-                    const auto meant = [isLeadByte](const std::string& text) {
-                        std::string kept;
-                        for (std::size_t i = 0; i < text.size(); ++i) {
-                            if (isLeadByte && i + 1 < text.size() &&
-                                isLeadByte(static_cast<unsigned char>(text[i]))) {
-                                kept += text.substr(i++, 2);
-                            } else if (text[i] != '"') {
-                                kept += text[i];
-                            }
-                        }
-                        return kept;
-                    };
-                    std::vector<std::string> expected{"bin/quorbel.exe", "-d",
-                                                      "-c" + meant(players)};
-                    expected.back().erase(expected.back().find_last_not_of(" \t") + 1);
-                    if (!name.empty()) {
-                        expected.push_back("-n" + meant(name));
-                    }
-                    if (!password.empty()) {
-                        expected.push_back("-p" + meant(password));
-                    }
+                    // What starts reaches the server as meant.
+                    const std::vector<std::string> expected =
+                        ArgumentsAsMeant(settings, isLeadByte);
                     EXPECT_EQ(SplitCommandLine(ServerCommandLine(settings), isLeadByte), expected)
                         << "[" << players << "] [" << name << "] [" << password << "]";
                     continue;
@@ -422,6 +430,62 @@ TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFault) {
 // that takes the quote after it.
 TEST(ServerSwitches, EveryRefusalNamesTheFieldAtFaultOn932) {
     EveryRefusalNamesTheFieldAtFault("a \"\\\x83", IsLeadByteOf932);
+}
+
+// The check judges each field's switch on its own; the server splits the whole line. Both agree
+// on every line: a start goes ahead exactly when the whole line gives the server the texts as
+// meant, also where a quote, backslashes, a blank or a first byte of two at the end of one switch
+// runs into the next. Every combination of texts of up to two bytes, then longer random texts
+// that can also spell switches of their own.
+void AgreesWithTheWholeLine(const std::string& bytes, LeadByteRule isLeadByte) {
+    int disagreements = 0;
+    const auto check = [&](const std::string& players, const std::string& name,
+                           const std::string& password) {
+        const LaunchSettings settings = MakeSettings(2, 1, 2, players, name, password);
+        const bool asMeant = SplitCommandLine(ServerCommandLine(settings), isLeadByte) ==
+                             ArgumentsAsMeant(settings, isLeadByte);
+        if (Refusal(settings, isLeadByte).empty() != asMeant && ++disagreements <= 10) {
+            ADD_FAILURE() << (asMeant ? "refused" : "let through") << ": [" << players << "] ["
+                          << name << "] [" << password << "]";
+        }
+    };
+    std::vector<std::string> texts{""};
+    for (const char first : bytes) {
+        texts.emplace_back(1, first);
+        for (const char second : bytes) {
+            texts.push_back(std::string{first, second});
+        }
+    }
+    for (const std::string& players : texts) {
+        for (const std::string& name : texts) {
+            for (const std::string& password : texts) {
+                check(players, name, password);
+            }
+        }
+    }
+    const std::string letters = bytes + "-cnp";
+    std::mt19937 random(24);
+    const auto randomText = [&] {
+        std::string text(random() % 8, ' ');
+        for (char& c : text) {
+            c = letters[random() % letters.size()];
+        }
+        return text;
+    };
+    for (int line = 0; line < 50000; ++line) {
+        const std::string players = randomText();
+        const std::string name = randomText();
+        check(players, name, randomText());
+    }
+}
+
+TEST(ServerSwitches, EachSwitchJudgedAloneAgreesWithTheWholeLine) {
+    AgreesWithTheWholeLine("a \t\"\\", nullptr);
+}
+
+// The same on code page 932: 83 is a lead byte, 83 5C is ソ.
+TEST(ServerSwitches, EachSwitchJudgedAloneAgreesWithTheWholeLineOn932) {
+    AgreesWithTheWholeLine("a \t\"\\\x83\x5c", IsLeadByteOf932);
 }
 
 // A refused start runs nothing, for both launchers' "Start the server"; the window's next start
