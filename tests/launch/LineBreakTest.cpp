@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 namespace {
-const std::string kOldFile = "5\r\n0\r\n3\r\n8\r\nOld Server\r\n\r\n";
+const std::string kOldCrLfFile = "5\r\n0\r\n3\r\n8\r\nOld Server\r\n\r\n";
 
 struct BreakCase {
     const char* name;
@@ -40,12 +40,12 @@ protected:
 };
 
 TEST_P(LineBreakTest, SaveRefusesAndWritesNothing) {
-    WriteBytes("launcher.ini", kOldFile);
+    WriteBytes("launcher.ini", kOldCrLfFile);
     MemoryPasswordStore passwords("kept");
     SettingsRun run;
     run.keptPassword = "kept";
     EXPECT_THROW(SaveSettings(WithBreak(), passwords, run), std::logic_error);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kOldFile);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kOldCrLfFile);
     EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
     EXPECT_EQ(passwords.stores(), 0);
     EXPECT_THROW(SettingsFileBytes(WithBreak()), std::logic_error);
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 class PasswordLineBreakTest : public LineBreakTest {};
 
 TEST_P(PasswordLineBreakTest, SaveWritesTheFileAndStoresThePassword) {
-    WriteBytes("launcher.ini", kOldFile);
+    WriteBytes("launcher.ini", kOldCrLfFile);
     MemoryPasswordStore passwords("kept");
     SettingsRun run;
     run.keptPassword = "kept";
