@@ -3,6 +3,7 @@
 
 #include "win32/Unit1.h"
 
+#include "launch/PageSwitch.h"
 #include "win32/ErrorDisplay.h"
 #include "win32/controls/CodePageEdit.h"
 
@@ -48,18 +49,20 @@ void TForm1::Button3Click() {
     Close();
 }
 
-void TForm1::TabSet1Change(int NewTab, bool& /*AllowChange*/) {
-    // The new page's panel shows, then every other one hides.
+void TForm1::TabSet1Change(int /*NewTab*/, bool& /*AllowChange*/) {
+    // Decided by the tab being left, which the strip still reports (launch/PageSwitch.h): the new
+    // page's panel shows, then every other one hides.
+    const PageSwitch change = PageSwitchFrom(TabSet1.TabIndex());
     for (const bool show : {true, false}) {
         for (std::size_t page = 0; page < kPages.size(); ++page) {
-            if ((static_cast<int>(page) == NewTab) == show) {
+            if ((page == change.page) == show) {
                 ShowWindow(Control(kPages[page].panel), show ? SW_SHOW : SW_HIDE);
             }
         }
     }
     // The focus goes to the new page's first control, as in a tabbed dialog: no control on the
     // hidden page keeps it, and Enter there does what it does on that page.
-    if (const HWND first = Control(FirstFocusOfPage(static_cast<std::size_t>(NewTab)))) {
+    if (const HWND first = Control(change.focus)) {
         FocusStop(first);
     }
     // Screen readers read the window's objects again: another page lies in the reading order.

@@ -2,7 +2,7 @@
 
 #include "win32/Unit1.h"
 
-#include "launch/PageKeys.h"
+#include "launch/PageSwitch.h"
 #include "win32/controls/ComboBox.h"
 
 std::vector<HWND> TForm1::TabStops() const {
@@ -75,22 +75,26 @@ bool TForm1::PreTranslateMessage(const MSG& message) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const bool alt = GetKeyState(VK_MENU) < 0;
+    // The tab that a page key selects, -1 for none.
+    const auto pageKeyTab = [&](PageKey key) {
+        return TabOfPageKey(key, control, shift, alt, TabSet1.TabIndex(),
+                            static_cast<int>(TabSet1.Tabs().size()));
+    };
     switch (message.wParam) {
     case VK_TAB:
-        if (const int step = PageStep(PageKey::Tab, control, shift, alt)) {
-            TabSet1.Step(step);
+        if (const int tab = pageKeyTab(PageKey::Tab); tab >= 0) {
+            TabSet1.SetTabIndex(tab);
         } else if (!control && !alt) {
             MoveFocus(shift);
         }
         return true;
     case VK_NEXT:
     case VK_PRIOR: {
-        const int step = PageStep(message.wParam == VK_NEXT ? PageKey::PageDown : PageKey::PageUp,
-                                  control, shift, alt);
-        if (step == 0 || listDropped) {
+        const int tab = pageKeyTab(message.wParam == VK_NEXT ? PageKey::PageDown : PageKey::PageUp);
+        if (tab < 0 || listDropped) {
             return false;
         }
-        TabSet1.Step(step);
+        TabSet1.SetTabIndex(tab);
         return true;
     }
     case VK_RETURN: {

@@ -1,6 +1,6 @@
 #include "window/Unit1.h"
 
-#include "launch/PageKeys.h"
+#include "launch/PageSwitch.h"
 #include "window/ByteText.h"
 #include "window/ErrorDisplay.h"
 #include "window/FontConfigAhead.h"
@@ -77,10 +77,8 @@ TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
     ComboBox2 = Named<TComboBox>(controls, "ComboBox2");
     Image1 = Named<TImage>(controls, "Image1");
     Button3 = Named<TButton>(controls, "Button3");
-    for (std::size_t page = 0; page < kPages.size(); ++page) {
+    for (std::size_t page = 0; page < kPages.size(); ++page)
         pages_[page] = NamedControl(controls, kPages[page].panel);
-        firstFocus_[page] = NamedControl(controls, FirstFocusOfPage(page));
-    }
     SetTabWalk(controls);
 
     // Events, each handler inside the guard. The tab strip's handler comes after its first tab
@@ -124,16 +122,17 @@ void TForm1::Finish(const FormOutcome& outcome) {
 }
 
 void TForm1::TabSet1Change(int /*NewTab*/, bool& /*AllowChange*/) {
-    // Decided by the tab being left, which the strip still reports: the page after it shows. With
-    // two pages that is the tab chosen. Its first control in the Tab key's walk takes the focus
-    // before the others hide, so that the focus never rests on none or on a hidden control: the
-    // keys, and a screen reader, go on at once on the shown page.
-    const int shown = SteppedPage(TabSet1->TabIndex(), 1, static_cast<int>(kPages.size()));
-    const auto page = static_cast<std::size_t>(shown);
-    pages_[page]->setVisible(true);
-    firstFocus_[page]->setFocus(Qt::TabFocusReason); // every page has one (launch/FormDesign.h)
+    // Decided by the tab being left, which the strip still reports (launch/PageSwitch.h). The
+    // page's first control takes the focus before the others hide, so that the focus never rests
+    // on none or on a hidden control: the keys, and a screen reader, go on at once on the shown
+    // page.
+    const PageSwitch change = PageSwitchFrom(TabSet1->TabIndex());
+    pages_[change.page]->setVisible(true);
+    if (auto* first = findChild<QWidget*>(
+            QString::fromLatin1(change.focus.data(), qsizetype(change.focus.size()))))
+        first->setFocus(Qt::TabFocusReason);
     for (std::size_t other = 0; other < pages_.size(); ++other) {
-        if (other != page)
+        if (other != change.page)
             pages_[other]->setVisible(false);
     }
 }

@@ -85,8 +85,7 @@ private:
 
     FormRules rules_;
     HintController* hints_;
-    std::array<QWidget*, kPages.size()> pages_{};      // the panel of each tab
-    std::array<QWidget*, kPages.size()> firstFocus_{}; // the control that takes the focus there
+    std::array<QWidget*, kPages.size()> pages_{}; // the panel of each tab
     bool placed_ = false;
 };
 

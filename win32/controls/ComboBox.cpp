@@ -1,8 +1,10 @@
 #include "win32/controls/ComboBox.h"
 
 #include "launch/Exception.h"
+#include "launch/ListCompletion.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 constexpr char kOriginalProcedure[] = "QuorbelComboEditProcedure";
@@ -28,17 +30,24 @@ void Deselect(HWND combo, HWND edit) {
     SendMessageA(edit, EM_SETSEL, start, end);
 }
 
-// Completes the text before the caret to the first row that begins with it.
+// Completes the text before the caret as launch/ListCompletion.h says.
 void Complete(HWND combo, HWND edit) {
     DWORD start = 0;
     DWORD caret = 0;
     SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&caret));
     const std::string prefix = WindowText(edit).substr(0, caret);
-    const LRESULT row = prefix.empty() ? CB_ERR
-                                       : SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
-                                                      reinterpret_cast<LPARAM>(prefix.c_str()));
-    if (row == CB_ERR) {
+    std::vector<std::string> rows;
+    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string row(static_cast<std::size_t>(SendMessageA(combo, CB_GETLBTEXTLEN, i, 0)) + 1,
+                        '\0');
+        row.resize(static_cast<std::size_t>(
+            SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(row.data()))));
+        rows.push_back(std::move(row));
+    }
+    const int row = CompletedRow(prefix, rows);
+    if (row < 0) {
         Deselect(combo, edit);
         return;
     }

@@ -8,8 +8,8 @@
 // An editable drop-down list (TComboBox): an edit field, and a list that drops down below it
 // showing at most `listRows` rows of `itemHeight` pixels, with a scroll bar when it has more.
 // `bounds` is the closed control: the field is made as high as it. Typing in the field completes
-// the typed text to the first row that begins with it (letter case ignored) and selects that
-// row; any other change of the text leaves no row selected, the text staying as it is.
+// the typed text to a row and selects it (launch/ListCompletion.h); any other change of the text
+// leaves no row selected, the text staying as it is.
 HWND CreateComboBox(HWND parent, int id, const RECT& bounds, HFONT font, int listRows,
                     int itemHeight, const std::vector<std::string_view>& rows, bool visible);
 

@@ -1,37 +1,29 @@
 #include "win32/controls/Container.h"
 
+#include "launch/BevelDesign.h"
 #include "launch/Exception.h"
+#include "win32/controls/FillShape.h"
 #include "win32/controls/WindowClass.h"
 
 namespace {
 constexpr char kPanelClass[] = "QuorbelPanel";
 constexpr char kRadioGroupClass[] = "QuorbelRadioGroup";
 
-void Fill(HDC dc, const RECT& area, int colour) {
-    FillRect(dc, &area, GetSysColorBrush(colour));
-}
-
-void Frame(HDC dc, const RECT& area, int colour) {
-    FrameRect(dc, &area, GetSysColorBrush(colour));
-}
-
 void PaintPanel(HWND window, HDC dc) {
     RECT r{};
     GetClientRect(window, &r);
-    Fill(dc, r, COLOR_BTNFACE);
-    Fill(dc, RECT{0, 0, r.right, 1}, COLOR_BTNHIGHLIGHT);
-    Fill(dc, RECT{0, 0, 1, r.bottom}, COLOR_BTNHIGHLIGHT);
-    Fill(dc, RECT{0, r.bottom - 1, r.right, r.bottom}, COLOR_BTNSHADOW);
-    Fill(dc, RECT{r.right - 1, 0, r.right, r.bottom}, COLOR_BTNSHADOW);
+    for (const ShapeFill& shape : PanelBevel(r.right, r.bottom)) {
+        FillShape(dc, shape);
+    }
 }
 
 void PaintRadioGroup(HWND window, HDC dc) {
     RECT r{};
     GetClientRect(window, &r);
     const int frameTop = static_cast<int>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    Fill(dc, r, COLOR_BTNFACE);
-    Frame(dc, RECT{1, frameTop + 1, r.right, r.bottom}, COLOR_BTNHIGHLIGHT);
-    Frame(dc, RECT{0, frameTop, r.right - 1, r.bottom - 1}, COLOR_BTNSHADOW);
+    for (const ShapeFill& shape : RadioGroupFrame(r.right, r.bottom, frameTop)) {
+        FillShape(dc, shape);
+    }
 }
 
 LRESULT CALLBACK ContainerProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {

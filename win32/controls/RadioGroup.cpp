@@ -35,10 +35,10 @@ void TRadioGroup::LayOut(const RECT& bounds, HFONT font, Scale scale) {
     if (buttons_.empty()) {
         return;
     }
-    const int columnWidth = (width - scale(kRadioSideRoom)) / static_cast<int>(buttons_.size());
+    const int columns = static_cast<int>(buttons_.size());
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        SetWindowPos(buttons_[i], nullptr, scale(kRadioInset) + static_cast<int>(i) * columnWidth,
-                     scale(kRadioButtonTop), columnWidth, scale(kRadioButtonHeight),
+        const ShapeRect place = RadioButtonBounds(static_cast<int>(i), columns, width, scale);
+        SetWindowPos(buttons_[i], nullptr, place.left, place.top, place.width, place.height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageA(buttons_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }

@@ -1,16 +1,11 @@
 #include "win32/controls/TabSet.h"
 
 #include "launch/Exception.h"
-#include "launch/PageKeys.h"
+#include "win32/controls/FillShape.h"
 #include "win32/controls/WindowClass.h"
 
 namespace {
 constexpr char kClassName[] = "QuorbelTabSet";
-
-void Fill(HDC dc, int left, int top, int width, int height, int colour) {
-    const RECT area{left, top, left + width, top + height};
-    FillRect(dc, &area, GetSysColorBrush(colour));
-}
 } // namespace
 
 void TTabSet::Create(HWND parent, const RECT& bounds, HFONT font, Scale scale,
@@ -53,12 +48,6 @@ void TTabSet::LayOut(const RECT& bounds, HFONT font, Scale scale) {
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-void TTabSet::Step(int step) {
-    const int count = static_cast<int>(tabs_.size());
-    if (count > 0)
-        SetTabIndex(SteppedPage(tabIndex_, step, count));
-}
-
 void TTabSet::SetTabIndex(int index) {
     if (index < -1 || index >= static_cast<int>(tabs_.size()) || index == tabIndex_) {
         return;
@@ -77,71 +66,28 @@ void TTabSet::SetTabIndex(int index) {
     }
 }
 
-int TTabSet::TabHeight() const {
-    return textHeight_ + 4;
-}
-
-std::pair<int, int> TTabSet::TabSpan(int index) const {
-    int left = scale_(kFirstTabLeft);
-    for (int i = 0; i < index; ++i) {
-        left += widths_[i] + scale_(kEdgeWidth);
-    }
-    return {left, left + widths_[index]};
-}
-
-int TTabSet::TabAt(POINT point) const {
-    if (point.y < 0 || point.y >= scale_(kHitRows)) {
-        return -1;
-    }
-    const int widening = point.y < scale_(kNarrowHitRows) ? scale_(3) : scale_(4);
-    for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
-        const auto [left, right] = TabSpan(i);
-        if (point.x >= left - widening && point.x < right + widening) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 RECT TTabSet::TabBounds(int index) const {
-    const auto [left, right] = TabSpan(index);
-    const int tabTop = scale_(kTabTop);
-    return RECT{left - scale_(4), tabTop, right + scale_(3) + 1, tabTop + TabHeight()};
+    const ShapeRect tab = Design().TabBounds(index);
+    return RECT{tab.left, tab.top, tab.left + tab.width, tab.top + tab.height};
 }
 
 void TTabSet::Paint(HDC dc) const {
     RECT client{};
     GetClientRect(window_, &client);
-    const int w = client.right;
-    const int h = client.bottom;
-    const int tabTop = scale_(kTabTop);
-
-    // The surface inside a one-pixel outline; row 1 belongs to the outline's colour and the row
-    // of the tab top is the dark line that the tabs hang from.
-    Fill(dc, 0, 0, w, h, COLOR_BTNFACE);
-    Fill(dc, 1, tabTop + 1, w - 2, h - tabTop - 2, COLOR_BTNHIGHLIGHT);
-    Fill(dc, 0, tabTop, w, 1, COLOR_WINDOWFRAME);
-
-    const int bottom = tabTop + TabHeight() - 1; // last row of the tab row
+    const TabStripDesign design = Design();
+    for (const ShapeFill& shape : design.Fills(client.right, client.bottom)) {
+        FillShape(dc, shape);
+    }
     const HGDIOBJ oldFont = SelectObject(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
-        const auto [left, right] = TabSpan(i);
-        if (i == tabIndex_) {
-            // Open at the top: the fill covers the dark line between the tab's side lines.
-            const int l = left - scale_(4);
-            const int r = right + scale_(3);
-            Fill(dc, l + 1, tabTop, r - l - 1, bottom - tabTop, COLOR_BTNFACE);
-            Fill(dc, l + 1, tabTop, 1, bottom - tabTop, COLOR_BTNHIGHLIGHT);
-            Fill(dc, l, tabTop, 1, bottom - tabTop + 1, COLOR_WINDOWFRAME);
-            Fill(dc, r, tabTop, 1, bottom - tabTop + 1, COLOR_WINDOWFRAME);
-            Fill(dc, l, bottom, r - l + 1, 1, COLOR_WINDOWFRAME);
-        } else if (i + 1 != tabIndex_) {
-            Fill(dc, right + scale_(4), tabTop + 3, 1, bottom - tabTop - 5, COLOR_BTNSHADOW);
+        for (const ShapeFill& shape : design.TabFills(i, tabIndex_)) {
+            FillShape(dc, shape);
         }
-        const std::string& label = tabs_[i];
-        TextOutA(dc, left + scale_(1), scale_(4), label.data(), static_cast<int>(label.size()));
+        const ShapeRect label = design.LabelBounds(i);
+        const std::string& text = tabs_[static_cast<std::size_t>(i)];
+        TextOutA(dc, label.left, label.top, text.data(), static_cast<int>(text.size()));
     }
     SelectObject(dc, oldFont);
 }
@@ -169,7 +115,7 @@ LRESULT CALLBACK TTabSet::Procedure(HWND window, UINT message, WPARAM w, LPARAM 
         return 1; // the paint covers every pixel
     case WM_LBUTTONDOWN: {
         const POINT point{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
-        const int tab = strip->TabAt(point);
+        const int tab = strip->Design().TabAt(point.x, point.y);
         if (tab >= 0) {
             strip->SetTabIndex(tab);
         }

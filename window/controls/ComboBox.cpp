@@ -1,5 +1,6 @@
 #include "window/controls/ComboBox.h"
 
+#include "launch/ListCompletion.h"
 #include "window/controls/ComboBoxAccessible.h"
 
 #include <QAbstractItemView>
@@ -11,7 +12,9 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 // The edit field of a TComboBox: tells the combo box whether a change of the text was typed.
 class ComboEdit : public QLineEdit {
@@ -135,15 +138,10 @@ void TComboBox::SetColour(const QColor& colour) {
 void TComboBox::textTyped() {
     QLineEdit* edit = lineEdit();
     const QString prefix = edit->text().left(edit->cursorPosition());
-    int row = -1;
-    if (!prefix.isEmpty()) {
-        for (int i = 0; i < count(); ++i) {
-            if (itemText(i).startsWith(prefix, Qt::CaseInsensitive)) {
-                row = i;
-                break;
-            }
-        }
-    }
+    std::vector<std::string> rows;
+    for (int i = 0; i < count(); ++i)
+        rows.push_back(itemText(i).toStdString());
+    const int row = CompletedRow(prefix.toStdString(), rows);
     if (row < 0) {
         textEdited();
         return;

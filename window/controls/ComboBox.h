@@ -3,8 +3,8 @@
 #include <QComboBox>
 
 // An editable drop-down list. Its edit field accepts any text; typing completes the text before
-// the cursor to the first row that begins with it (letter case ignored), selects that row and
-// marks the completed rest. Any other change of the text by the player (Backspace, Delete,
+// the cursor to the first row that begins with it, selects that row and marks the completed rest
+// (launch/ListCompletion.h). Any other change of the text by the player (Backspace, Delete,
 // pasting, typing that completes nothing) leaves no row selected (-1) while the text stays as
 // it is. The list drops down below the field with at most 8 rows in view. Screen readers see a
 // combo box named by its accessible name, its text as its value (ComboBoxAccessible).

@@ -1,5 +1,6 @@
 #include "window/controls/Panel.h"
 
+#include "launch/BevelDesign.h"
 #include "window/controls/GroupAccessible.h"
 #include "window/controls/SystemColours.h"
 
@@ -27,11 +28,6 @@ void TPanel::setVisible(bool visible) {
 
 void TPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const int w = width();
-    const int h = height();
-    painter.fillRect(rect(), SystemColour(clBtnFace));
-    painter.fillRect(0, 0, w, 1, SystemColour(clBtnHighlight));
-    painter.fillRect(0, 0, 1, h, SystemColour(clBtnHighlight));
-    painter.fillRect(0, h - 1, w, 1, SystemColour(clBtnShadow));
-    painter.fillRect(w - 1, 0, 1, h, SystemColour(clBtnShadow));
+    for (const ShapeFill& shape : PanelBevel(width(), height()))
+        FillShape(painter, shape);
 }

@@ -1,5 +1,6 @@
 #include "window/controls/RadioGroup.h"
 
+#include "launch/BevelDesign.h"
 #include "launch/RadioGroupDesign.h"
 #include "window/controls/GroupAccessible.h"
 #include "window/controls/SystemColours.h"
@@ -33,10 +34,10 @@ void TRadioGroup::SetItems(const QStringList& items, int columns) {
 }
 
 void TRadioGroup::layOutButtons() {
-    const int columnWidth = (width() - kRadioSideRoom) / columns_;
-    for (int i = 0; i < buttons_.size(); ++i)
-        buttons_[i]->setGeometry(kRadioInset + i * columnWidth, kRadioButtonTop, columnWidth,
-                                 kRadioButtonHeight);
+    for (int i = 0; i < buttons_.size(); ++i) {
+        const ShapeRect place = RadioButtonBounds(i, columns_, width(), Scale());
+        buttons_[i]->setGeometry(place.left, place.top, place.width, place.height);
+    }
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event) {
@@ -76,11 +77,7 @@ void TRadioGroup::updateTabStops() {
 }
 
 void TRadioGroup::paintEvent(QPaintEvent*) {
-    // The etched frame: a dark outline with a light one a pixel right of and below it.
     QPainter painter(this);
-    const QRect frame(0, kRadioFrameTop, width() - 2, height() - kRadioFrameTop - 2);
-    painter.setPen(SystemColour(clBtnHighlight));
-    painter.drawRect(frame.translated(1, 1));
-    painter.setPen(SystemColour(clBtnShadow));
-    painter.drawRect(frame);
+    for (const ShapeFill& shape : RadioGroupFrame(width(), height(), kRadioFrameTop))
+        FillShape(painter, shape);
 }

@@ -3,6 +3,7 @@
 #include "launch/Exception.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolTip>
@@ -60,6 +61,25 @@ const QPalette& ClassicPalette() {
 
 QColor SystemColour(TSystemColour colour) {
     return ClassicPalette().color(QPalette::Active, PaletteRole(colour));
+}
+
+QColor ShapeSystemColour(ShapeColour colour) {
+    switch (colour) {
+    case ShapeColour::Face:
+        return SystemColour(clBtnFace);
+    case ShapeColour::Highlight:
+        return SystemColour(clBtnHighlight);
+    case ShapeColour::Shadow:
+        return SystemColour(clBtnShadow);
+    case ShapeColour::Frame:
+        return SystemColour(clWindowFrame);
+    }
+    return SystemColour(clBtnFace);
+}
+
+void FillShape(QPainter& painter, const ShapeFill& shape) {
+    painter.fillRect(shape.area.left, shape.area.top, shape.area.width, shape.area.height,
+                     ShapeSystemColour(shape.colour));
 }
 
 QColor ColourFromNumber(std::uint32_t bgr) {

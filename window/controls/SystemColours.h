@@ -4,9 +4,13 @@
 // Every colour comes from one palette, the "Windows" style's own standard palette, so the
 // window looks the same whatever the desktop's theme.
 
+#include "launch/ShapeFill.h"
+
 #include <QColor>
 #include <QPalette>
 #include <cstdint>
+
+class QPainter;
 
 enum TSystemColour {
     clBtnFace,      // face of buttons and dialog surfaces
@@ -25,6 +29,11 @@ QPalette::ColorRole PaletteRole(TSystemColour colour);
 const QPalette& ClassicPalette();
 
 QColor SystemColour(TSystemColour colour);
+
+// The system colour that a shape of the form's design is filled in.
+QColor ShapeSystemColour(ShapeColour colour);
+// Fills the shape's rectangle in its system colour.
+void FillShape(QPainter& painter, const ShapeFill& shape);
 
 // A colour given as a number 0x00BBGGRR: red in the low byte, green next, blue in the third.
 QColor ColourFromNumber(std::uint32_t bgr);

@@ -1,6 +1,6 @@
 #include "window/controls/TabSet.h"
 
-#include "launch/PageKeys.h"
+#include "launch/PageSwitch.h"
 #include "window/controls/SystemColours.h"
 #include "window/controls/TabSetAccessible.h"
 
@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
+#include <vector>
 
 TTabSet::TTabSet(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -47,11 +49,12 @@ bool TTabSet::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     // The Meta key counts as Alt: held, the key changes no page.
-    const int step = PageStep(key, held.testFlag(Qt::ControlModifier), shift,
-                              held.testAnyFlags(Qt::AltModifier | Qt::MetaModifier));
-    if (step == 0)
+    const int tab = TabOfPageKey(key, held.testFlag(Qt::ControlModifier), shift,
+                                 held.testAnyFlags(Qt::AltModifier | Qt::MetaModifier), tabIndex_,
+                                 static_cast<int>(tabs_.size()));
+    if (tab < 0)
         return false;
-    SetTabIndex(SteppedPage(tabIndex_, step, static_cast<int>(tabs_.size())));
+    SetTabIndex(tab);
     return true;
 }
 
@@ -78,27 +81,16 @@ void TTabSet::SetTabIndex(int index) {
     }
 }
 
-int TTabSet::TabHeight() const {
-    return fontMetrics().height() + 4;
+TabStripDesign TTabSet::Design() const {
+    std::vector<int> widths;
+    for (const QString& tab : tabs_)
+        widths.push_back(fontMetrics().horizontalAdvance(tab));
+    return TabStripDesign(Scale(), fontMetrics().height(), std::move(widths));
 }
 
 QPair<int, int> TTabSet::tabSpan(int index) const {
-    int left = kFirstTabLeft;
-    for (int i = 0; i < index; ++i)
-        left += fontMetrics().horizontalAdvance(tabs_[i]) + kEdgeWidth;
-    return {left, left + fontMetrics().horizontalAdvance(tabs_[index])};
-}
-
-int TTabSet::tabAt(const QPoint& point) const {
-    if (point.y() < 0 || point.y() >= kHitRows)
-        return -1;
-    const int widening = point.y() < kNarrowHitRows ? 3 : 4;
-    for (int i = 0; i < tabs_.size(); ++i) {
-        const auto [left, right] = tabSpan(i);
-        if (point.x() >= left - widening && point.x() < right + widening)
-            return i;
-    }
-    return -1;
+    const auto [left, right] = Design().TabSpan(index);
+    return {left, right};
 }
 
 void TTabSet::mousePressEvent(QMouseEvent* event) {
@@ -111,34 +103,15 @@ void TTabSet::mousePressEvent(QMouseEvent* event) {
 
 void TTabSet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const int w = width();
-    const int h = height();
-
-    // The surface inside a one-pixel outline; row 1 belongs to the outline's colour and row 2
-    // is the dark line that the tabs hang from.
-    painter.fillRect(rect(), SystemColour(clBtnFace));
-    painter.fillRect(1, kTabTop + 1, w - 2, h - kTabTop - 2, SystemColour(clBtnHighlight));
-    painter.fillRect(0, kTabTop, w, 1, SystemColour(clWindowFrame));
-
-    const int bottom = kTabTop + TabHeight() - 1; // last row of the tab row
-    const QColor frame = SystemColour(clWindowFrame);
+    const TabStripDesign design = Design();
+    for (const ShapeFill& shape : design.Fills(width(), height()))
+        FillShape(painter, shape);
+    painter.setPen(SystemColour(clWindowText));
     for (int i = 0; i < tabs_.size(); ++i) {
-        const auto [left, right] = tabSpan(i);
-        if (i == tabIndex_) {
-            // Open at the top: the fill covers the dark line between the tab's side lines.
-            const int l = left - 4;
-            const int r = right + 3;
-            painter.fillRect(l + 1, kTabTop, r - l - 1, bottom - kTabTop, SystemColour(clBtnFace));
-            painter.fillRect(l + 1, kTabTop, 1, bottom - kTabTop, SystemColour(clBtnHighlight));
-            painter.fillRect(l, kTabTop, 1, bottom - kTabTop + 1, frame);
-            painter.fillRect(r, kTabTop, 1, bottom - kTabTop + 1, frame);
-            painter.fillRect(l, bottom, r - l + 1, 1, frame);
-        } else if (i + 1 != tabIndex_) {
-            painter.fillRect(right + 4, kTabTop + 3, 1, bottom - kTabTop - 5,
-                             SystemColour(clBtnShadow));
-        }
-        painter.setPen(SystemColour(clWindowText));
-        painter.drawText(QRect(left + 1, 4, right - left, fontMetrics().height()),
+        for (const ShapeFill& shape : design.TabFills(i, tabIndex_))
+            FillShape(painter, shape);
+        const ShapeRect label = design.LabelBounds(i);
+        painter.drawText(QRect(label.left, label.top, label.width, label.height),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tabs_[i]);
     }
 }

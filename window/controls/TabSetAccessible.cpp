@@ -39,8 +39,8 @@ public:
     QRect rect() const override {
         if (!isValid())
             return QRect();
-        const auto [left, right] = strip_->tabSpan(index_);
-        const QRect tab(left - 4, TTabSet::kTabTop, right - left + 8, strip_->TabHeight());
+        const ShapeRect bounds = strip_->Design().TabBounds(index_);
+        const QRect tab(bounds.left, bounds.top, bounds.width, bounds.height);
         return QRect(strip_->mapToGlobal(tab.topLeft()), tab.size());
     }
 

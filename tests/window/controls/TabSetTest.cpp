@@ -90,8 +90,8 @@ void TabSetTest::hits() {
 void TabSetTest::changeEventComesBeforeTheSelectionMoves() {
     const auto [left, right] = strip->tabSpan(1);
     const auto [left0, right0] = strip->tabSpan(0);
-    QCOMPARE(left0, TTabSet::kFirstTabLeft);
-    QCOMPARE(left, right0 + TTabSet::kEdgeWidth);
+    QCOMPARE(left0, TabStripDesign::kFirstTabLeft);
+    QCOMPARE(left, right0 + TabStripDesign::kEdgeWidth);
     QVERIFY(right + 4 < strip->width()); // both tabs fit
 
     const QPoint second((left + right) / 2, 10);
