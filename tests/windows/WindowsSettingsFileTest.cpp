@@ -4,7 +4,7 @@
 #include "launch/SettingsFile.h"
 
 #include "launch/EInOutError.h"
-#include "launch/ReadWholeFile.h"
+#include "launch/ReadFileHead.h"
 #include "launch/ReplaceFile.h"
 #include "launch/windows/Handle.h"
 #include "launch/windows/WindowsApi.h"
@@ -124,8 +124,8 @@ TEST_F(WindowsSettingsFileTest, FolderOfThatNameIsNoFileButCannotBeWritten) {
 
 // Names that are no file on a disk are refused at once, never waited on.
 TEST_F(WindowsSettingsFileTest, DevicesAreNotRead) {
-    EXPECT_EQ(ErrorCodeOf([] { ReadWholeFile("NUL", 100); }), 5);
-    EXPECT_NE(ErrorCodeOf([] { ReadWholeFile("CON", 100); }), 0);
+    EXPECT_EQ(ErrorCodeOf([] { ReadFileHead("NUL", 100); }), 5);
+    EXPECT_NE(ErrorCodeOf([] { ReadFileHead("CON", 100); }), 0);
 }
 
 // A file larger than memory (sparse) is read no further than its six lines; a UTF-16 file is read
