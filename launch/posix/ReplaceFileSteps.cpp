@@ -35,9 +35,11 @@ constexpr int kMostSymbolicLinks = 40; // as the kernel follows them
 class PosixFile : public FileForReplacement {
 public:
     PosixFile() = default;
-    PosixFile(FileDescriptor file, off_t length) : file_(std::move(file)), length_(length) {}
+    PosixFile(FileDescriptor file, const struct stat& status)
+        : file_(std::move(file)), status_(status) {}
 
-    std::uint64_t Length() override { return static_cast<std::uint64_t>(length_); }
+    // As the file was opened: a locked file keeps its length.
+    std::uint64_t Length() override { return static_cast<std::uint64_t>(status_.st_size); }
 
     void WriteAt(std::uint64_t offset, const std::vector<std::string_view>& pieces) override {
         std::vector<iovec> vectors;
@@ -91,10 +93,11 @@ public:
     }
 
     FileDescriptor& descriptor() { return file_; }
+    const struct stat& status() const { return status_; }
 
 private:
     FileDescriptor file_;
-    off_t length_ = 0;
+    struct stat status_ {};
 };
 
 // The path of the file that `name` stands for after following symbolic links; that file need
@@ -163,17 +166,18 @@ public:
         FileDescriptor old(
             planted ? ::openat(folder_.folder.get(), folder_.name.c_str(), kOpenOld | O_NOFOLLOW)
                     : ::open(name_.c_str(), kOpenOld));
+        struct stat status {};
         if (old) {
-            if (::fstat(old.get(), &oldStatus_) < 0 ||
+            if (::fstat(old.get(), &status) < 0 ||
                 ::fcntl(old.get(), F_SETFL, ::fcntl(old.get(), F_GETFL) & ~O_NONBLOCK) < 0) {
                 ThrowSystemError();
             }
-            if (!S_ISREG(oldStatus_.st_mode)) {
+            if (!S_ISREG(status.st_mode)) {
                 throw EInOutError(EInOutError::kAccessDenied);
             }
             // Root may open any file for writing; a read-only file is judged by its bits, and
             // refused as the system refuses it to anyone else.
-            if ((oldStatus_.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
                 ThrowSystemError(EACCES);
             }
             LockFile(old.get(), LockKind::Exclusive);
@@ -188,7 +192,7 @@ public:
         if (!old) {
             return nullptr;
         }
-        old_ = PosixFile(std::move(old), oldStatus_.st_size);
+        old_ = PosixFile(std::move(old), status);
         return &old_;
     }
 
@@ -204,7 +208,7 @@ public:
         newPath_ = path;
         // Nobody else knows the name yet; a file system without locks goes without.
         ::flock(file.get(), LOCK_EX | LOCK_NB);
-        fresh_ = PosixFile(std::move(file), 0);
+        fresh_ = PosixFile(std::move(file), {});
         return fresh_;
     }
 
@@ -219,12 +223,13 @@ public:
 
     void CarryOverFromOld() override {
         const int fd = fresh_.descriptor().get();
+        const struct stat& old = old_.status();
         // Only root may give a file away; anyone else's new file stays their own.
-        if (oldStatus_.st_uid != ::geteuid() || oldStatus_.st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(fd, oldStatus_.st_uid, oldStatus_.st_gid);
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
         }
         // A file system without permission bits (FAT) refuses them; there is nothing to keep.
-        if (::fchmod(fd, oldStatus_.st_mode & 07777) < 0 && errno != EPERM && errno != EOPNOTSUPP) {
+        if (::fchmod(fd, old.st_mode & 07777) < 0 && errno != EPERM && errno != EOPNOTSUPP) {
             ThrowSystemError();
         }
     }
@@ -294,12 +299,11 @@ public:
 
 private:
     std::string name_;
-    OpenedFolder folder_;
-    fs::path target_;
-    struct stat oldStatus_ {};
+    OpenedFolder folder_; // where others may plant, the name is looked up in it as opened
+    fs::path target_;     // what the new file replaces: the name, or the file its links name
+    fs::path newPath_;    // the new file's own name, until it takes the target's
     PosixFile old_;
     PosixFile fresh_;
-    fs::path newPath_; // while the new file has its own name
 };
 } // namespace
 

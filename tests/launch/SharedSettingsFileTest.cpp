@@ -8,6 +8,7 @@
 #include "tests/support/ErrorCode.h"
 #include "tests/support/Files.h"
 #include "tests/support/MemoryPasswordStore.h"
+#include "tests/support/RunOnSettings.h"
 #include "tests/support/SystemFileFixture.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -206,20 +207,12 @@ TEST(SharedPlayerCopy, ExistingCopyIsReadAndKeptAndTheGameFoldersFileLeftAlone) 
     ASSERT_TRUE(fs::is_directory(copyPath.parent_path()));
     WriteBytes(copyPath, "2\r\n0\r\n1\r\n6\r\nKept Server\r\n\r\n");
 
-    MemoryPasswordStore passwords;
-    SettingsRun run;
-    LaunchSettings settings;
-    EXPECT_EQ(ErrorCodeOf([&] { LoadSettings(settings, passwords, run); }), 0);
-    EXPECT_EQ(settings.serverName, "Kept Server");
-    LaunchSettings changed;
-    changed.serverName = "New Server";
-    EXPECT_EQ(ErrorCodeOf([&] { SaveSettings(changed, passwords, run); }), 0);
+    EXPECT_EQ(LoadThenSaveServerName("New Server"), "Kept Server");
     EXPECT_EQ(ReadBytes(copyPath), "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n");
     EXPECT_EQ(ReadBytes("launcher.ini"), shipped);
     EXPECT_EQ(EntryNames(copyPath.parent_path()), std::set<std::string>{"launcher.ini"});
 
     fs::remove(copyPath);
-    EXPECT_EQ(ErrorCodeOf([&] { LoadSettings(settings, passwords, run); }), 0);
-    EXPECT_EQ(settings.serverName, "Shipped Server");
+    EXPECT_EQ(LoadThenSaveServerName("New Server"), "Shipped Server");
 }
 } // namespace

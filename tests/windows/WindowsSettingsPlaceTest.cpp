@@ -11,7 +11,7 @@
 #include "launch/windows/WindowsApi.h"
 #include "tests/support/ErrorCode.h"
 #include "tests/support/Files.h"
-#include "tests/support/MemoryPasswordStore.h"
+#include "tests/support/RunOnSettings.h"
 #include "tests/support/TemporaryDirectory.h"
 
 #include <filesystem>
@@ -204,14 +204,7 @@ TEST_P(WindowsCopyPathTest, CopyIsMadeReadAndSavedByItsOwnPath) {
 
     // The next runs read the copy and save to it; the game folder gets nothing.
     const LocalAppData setting(local.wstring());
-    MemoryPasswordStore passwords;
-    SettingsRun run;
-    LaunchSettings settings;
-    EXPECT_EQ(ErrorCodeOf([&] { LoadSettings(settings, passwords, run); }), 0);
-    EXPECT_EQ(settings.serverName, "Kept Server");
-    LaunchSettings changed;
-    changed.serverName = "New Server";
-    EXPECT_EQ(ErrorCodeOf([&] { SaveSettings(changed, passwords, run); }), 0);
+    EXPECT_EQ(LoadThenSaveServerName("New Server"), "Kept Server");
     EXPECT_EQ(ReadBytes(LongForm(FromUtf8(copy))), kNewSettingsSaved);
     EXPECT_EQ(NamesIn(FromUtf8(copy).parent_path()), std::set<std::wstring>{L"launcher.ini"});
     EXPECT_FALSE(fs::exists(game / "launcher.ini"));
