@@ -82,41 +82,44 @@ FileForReplacement& CreateNewFile(ReplaceFileSteps& steps) {
 } // namespace
 
 void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces) {
-    const std::unique_ptr<ReplaceFileSteps> steps = SystemReplaceFileSteps(name);
-    FileForReplacement* const old = steps->OpenOld();
+    ReplaceFileBy(*SystemReplaceFileSteps(name), pieces);
+}
+
+void ReplaceFileBy(ReplaceFileSteps& steps, const std::vector<std::string_view>& pieces) {
+    FileForReplacement* const old = steps.OpenOld();
     FileForReplacement* fresh = nullptr;
     try {
-        fresh = &CreateNewFile(*steps);
+        fresh = &CreateNewFile(steps);
     } catch (const EInOutError& error) {
         // A folder that takes no new files, but a file that may be written.
-        if (old == nullptr || !steps->FolderRefusesNewFiles(error)) {
+        if (old == nullptr || !steps.FolderRefusesNewFiles(error)) {
             throw;
         }
         WriteInPlace(*old, pieces);
-        steps->CloseOld();
+        steps.CloseOld();
         return;
     }
     fresh->WriteAt(0, pieces);
     if (old != nullptr) {
-        steps->CarryOverFromOld();
+        steps.CarryOverFromOld();
     }
     fresh->Flush();
     try {
-        steps->RenameNewOverOld();
+        steps.RenameNewOverOld();
     } catch (const EInOutError& error) {
         // The name may not be replaced, but the file itself may be written.
         FileForReplacement* const again =
-            old != nullptr && steps->RenameRefusedButFileWritable(error) ? steps->OldAgain()
-                                                                         : nullptr;
+            old != nullptr && steps.RenameRefusedButFileWritable(error) ? steps.OldAgain()
+                                                                        : nullptr;
         if (again == nullptr) {
             throw;
         }
-        steps->RemoveNew();
+        steps.RemoveNew();
         WriteInPlace(*again, pieces);
-        steps->CloseOld();
+        steps.CloseOld();
         return;
     }
-    steps->SweepFolder([fileName = steps->FileName()](const std::string& entry) {
+    steps.SweepFolder([fileName = steps.FileName()](const std::string& entry) {
         return IsNewFileName(entry, fileName);
     });
 }

@@ -82,3 +82,6 @@ public:
 
 // The platform's steps for replacing the file `name` (launch/posix, launch/windows).
 std::unique_ptr<ReplaceFileSteps> SystemReplaceFileSteps(const std::string& name);
+
+// ReplaceFile (launch/ReplaceFile.h) taken by `steps`.
+void ReplaceFileBy(ReplaceFileSteps& steps, const std::vector<std::string_view>& pieces);

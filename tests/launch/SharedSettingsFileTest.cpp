@@ -34,7 +34,7 @@ LaunchSettings SettingsToSave() {
     return settings;
 }
 
-struct FailureCase {
+struct SettingsFileRow {
     std::string name;
     // Puts launcher.ini, and what lies beside it, into the current folder; gives what another
     // program holds until it lets go (nothing for most cases).
@@ -48,11 +48,11 @@ struct FailureCase {
     bool (*keeps)(const fs::path& file) = nullptr; // what else the file still has after the saves
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) {
+void PrintTo(const SettingsFileRow& c, std::ostream* out) {
     *out << c.name;
 }
 
-Held Write(const std::string& bytes) {
+Held WriteLauncherIni(const std::string& bytes) {
     WriteBytes("launcher.ini", bytes);
     return nullptr;
 }
@@ -63,8 +63,8 @@ const std::set<std::string> kLookAlikes = {"launcher.ini.bak",       ".launcher.
                                            ".launcher.ini.0aB1-2D3", "launcher.ini.abcdefgh",
                                            ".other.ini.0aB1c2D3"};
 
-std::vector<FailureCase> FailureCases() {
-    std::vector<FailureCase> cases{
+std::vector<SettingsFileRow> SettingsFileRows() {
+    std::vector<SettingsFileRow> cases{
         {"FolderOfThatNameIsNoFileButCannotBeWritten",
          [] {
              fs::create_directory("launcher.ini");
@@ -73,7 +73,7 @@ std::vector<FailureCase> FailureCases() {
          0, "4", kDefaultName, 5, kStillAFolder},
         {"ReadOnlyFileLoadsButIsNeverReplaced",
          [] {
-             Write(kFileBefore);
+             WriteLauncherIni(kFileBefore);
              MakeReadOnly("launcher.ini");
              return nullptr;
          },
@@ -86,20 +86,20 @@ std::vector<FailureCase> FailureCases() {
          IsReadOnly},
         // The line before it has taken effect; the close cannot find the sixth line behind it and
         // fails with the same error, so the file stays as it is.
-        {"LineBeyondTheBoundKeepsTheFile", [] { return Write(kLongLineFile); },
+        {"LineBeyondTheBoundKeepsTheFile", [] { return WriteLauncherIni(kLongLineFile); },
          EInOutError::kUnreadableLine, "8", kDefaultName, EInOutError::kUnreadableLine,
          kLongLineFile},
         // Larger than memory, most of it after the sixth line, taking no disk.
         {"HugeFileIsReadNoFurtherThanItsSixLines",
          [] {
-             Write("5\r\n0\r\n3\r\n8\r\nName\r\n\r\n");
+             WriteLauncherIni("5\r\n0\r\n3\r\n8\r\nName\r\n\r\n");
              GrowSparse("launcher.ini", std::uint64_t{3} << 30);
              return nullptr;
          },
          0, "8", "Name", 0, kFileSaved},
         {"WhatTheOldFileKeepsIsKept",
          [] {
-             Write(kFileBefore);
+             WriteLauncherIni(kFileBefore);
              GiveWhatIsKept("launcher.ini");
              return nullptr;
          },
@@ -114,7 +114,7 @@ std::vector<FailureCase> FailureCases() {
         // and nothing else.
         {"NextSaveSweepsTheNewFileOfAnInterruptedSave",
          [] {
-             Write(kFileBefore);
+             WriteLauncherIni(kFileBefore);
              WriteBytes(".launcher.ini.0aB1c2D3", "2\r\n1\r");
              for (const std::string& other : kLookAlikes) {
                  WriteBytes(other, "keep");
@@ -127,7 +127,7 @@ std::vector<FailureCase> FailureCases() {
     for (const HoldCase& hold : SystemHoldCases()) {
         cases.push_back({"Held" + hold.name,
                          [hold] {
-                             Write(kFileBefore);
+                             WriteLauncherIni(kFileBefore);
                              return hold.hold("launcher.ini");
                          },
                          hold.loadError, hold.loadError == 0 ? "8" : "4",
@@ -136,7 +136,7 @@ std::vector<FailureCase> FailureCases() {
     return cases;
 }
 
-class SettingsFileFailureTable : public testing::TestWithParam<FailureCase> {
+class SettingsFileFailureTable : public testing::TestWithParam<SettingsFileRow> {
 protected:
     void SetUp() override { folder.WorkingIn(); }
 
@@ -150,7 +150,7 @@ protected:
 };
 
 TEST_P(SettingsFileFailureTable, LoadsAndSavesAsTheRowSays) {
-    const FailureCase& c = GetParam();
+    const SettingsFileRow& c = GetParam();
     Held held = c.arrange();
     const bool holding = c.name.rfind("Held", 0) == 0;
     if (holding) {
@@ -186,8 +186,8 @@ TEST_P(SettingsFileFailureTable, LoadsAndSavesAsTheRowSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SettingsFileFailureTable, testing::ValuesIn(FailureCases()),
-                         [](const testing::TestParamInfo<FailureCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsFileFailureTable, testing::ValuesIn(SettingsFileRows()),
+                         [](const testing::TestParamInfo<SettingsFileRow>& info) {
                              return info.param.name;
                          });
 
