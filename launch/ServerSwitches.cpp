@@ -48,34 +48,29 @@ std::string WithoutQuotes(const std::string& text, LeadByteRule isLeadByte) {
     return kept;
 }
 
-// How many backslash characters end the text: a second byte 0x5C of a character of two bytes
-// is none.
-std::size_t EndingBackslashes(const std::string& text, LeadByteRule isLeadByte) {
-    std::size_t run = 0;
+// How the text ends, read character by character by the lead-byte rule: how many backslash
+// characters end it (a second byte 0x5C of a character of two bytes is none), and whether it ends
+// in the first byte of a character of two bytes without its second. The server's runtime takes
+// the byte after such a byte on the line (the closing quote, a blank) as its second byte; bytes
+// that the code page has no text for come so from launcher.ini (E9 alone on 932).
+struct TextEnd {
+    std::size_t backslashes = 0;
+    bool halfACharacter = false;
+};
+
+TextEnd EndOf(const std::string& text, LeadByteRule isLeadByte) {
+    TextEnd end;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (BeginsCharacterOfTwo(text, i, isLeadByte)) {
-            run = 0;
+            end.backslashes = 0;
             ++i;
         } else {
-            run = text[i] == '\\' ? run + 1 : 0;
+            end.backslashes = text[i] == '\\' ? end.backslashes + 1 : 0;
+            end.halfACharacter = i + 1 == text.size() && isLeadByte != nullptr &&
+                                 isLeadByte(static_cast<unsigned char>(text[i]));
         }
     }
-    return run;
-}
-
-// Whether the text ends in the first byte of a character of two bytes without its second: the
-// server's runtime takes the byte after it on the line (the closing quote, a blank) as that second
-// byte. Bytes that the code page has no text for come so from launcher.ini (E9 alone on 932).
-bool EndsInHalfACharacter(const std::string& text, LeadByteRule isLeadByte) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isLeadByte != nullptr && isLeadByte(static_cast<unsigned char>(text[i]))) {
-            if (i + 1 == text.size()) {
-                return true;
-            }
-            ++i;
-        }
-    }
-    return false;
+    return end;
 }
 
 std::string HalfACharacterMessage(const std::string& name) {
@@ -105,10 +100,11 @@ void RequireTextAsMeant(const LaunchSettings& settings, Field field, const std::
     }
     const std::string& text = TextOf(settings, field);
     const std::string name = NameOf(field);
-    if (EndsInHalfACharacter(text, isLeadByte)) {
+    const TextEnd end = EndOf(text, isLeadByte);
+    if (end.halfACharacter) {
         throw Exception(HalfACharacterMessage(name));
     }
-    if (EndingBackslashes(text, isLeadByte) > 0) {
+    if (end.backslashes > 0) {
         throw Exception("The " + name +
                         " may not end in a backslash: the server would receive it changed. "
                         "Nothing was started");
@@ -123,7 +119,7 @@ enum class Fault { Splits, TakesWhatFollows };
 
 std::string Message(Field field, Fault fault, const LaunchSettings& settings,
                     LeadByteRule isLeadByte) {
-    if (EndsInHalfACharacter(TextOf(settings, field), isLeadByte)) {
+    if (EndOf(TextOf(settings, field), isLeadByte).halfACharacter) {
         return HalfACharacterMessage(NameOf(field));
     }
     switch (field) {
@@ -139,7 +135,7 @@ std::string Message(Field field, Fault fault, const LaunchSettings& settings,
             return "A quote in the server name would cut it: the server would take the rest of "
                    "the name as switches of its own. Nothing was started";
         }
-        if (EndingBackslashes(settings.serverName, isLeadByte) % 2 == 1) {
+        if (EndOf(settings.serverName, isLeadByte).backslashes % 2 == 1) {
             return "The server name may not end in a backslash: the server would take the "
                    "password as part of its public name. Nothing was started";
         }

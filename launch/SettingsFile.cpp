@@ -4,7 +4,7 @@
 #include "launch/LaunchTables.h"
 #include "launch/LineBreaks.h"
 #include "launch/PasswordStoreError.h"
-#include "launch/ReadWholeFile.h"
+#include "launch/ReadFileHead.h"
 #include "launch/ReplaceFile.h"
 #include "launch/SaveDecision.h"
 #include "launch/SettingsFileText.h"
@@ -67,10 +67,10 @@ std::string SixthLineOf(std::string line) {
 }
 
 // The first bytes of the file at `path`, as far as a reader may need them; `othersMayHaveWritten`
-// as ReadWholeFile gives it.
+// as ReadFileHead gives it.
 std::optional<std::string> ReadFileStart(const std::string& path,
                                          bool* othersMayHaveWritten = nullptr) {
-    return ReadWholeFile(path, SettingsReader::kMostBytesNeeded, othersMayHaveWritten);
+    return ReadFileHead(path, SettingsReader::kMostBytesNeeded, othersMayHaveWritten);
 }
 
 bool IsWhole(const std::string& fileStart) {

@@ -14,7 +14,7 @@
 #include <string_view>
 
 // Fills the settings from launcher.ini, line by line (see LoadSettingsFromBytes). A sixth line
-// holding text that someone other than the player or root could have written (see ReadWholeFile)
+// holding text that someone other than the player or root could have written (see ReadFileHead)
 // is no password: it counts as never read (see SettingsRun), and the password is fetched from
 // `passwords` as for an empty one. Without such a file (or with a directory of that name) the
 // settings stay as they are but for the password, which is per user: it is fetched from

@@ -3,6 +3,7 @@
 #include "launch/PlantedFolder.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
@@ -125,12 +126,27 @@ bool OthersMayPlantInFolder(const std::string& path, const struct stat& folder) 
     return OthersMayPlantIn(FolderFactsOf(path, folder), ::geteuid());
 }
 
-FolderAndName SplitFolder(const std::string& name) {
+OpenedFolder OpenFolderOf(const std::string& name) {
+    OpenedFolder opened;
     const auto slash = name.find_last_of('/');
-    if (slash == std::string::npos) {
-        return {".", name};
+    opened.path = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+    opened.name = slash == std::string::npos ? name : name.substr(slash + 1);
+    opened.folder = FileDescriptor(::open(opened.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat status {};
+    if (!opened.folder || ::fstat(opened.folder.get(), &status) < 0) {
+        opened.error = errno;
+        opened.folder.reset();
+        return opened;
     }
-    return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
+    opened.facts = FolderFactsOf(opened.path, status);
+    opened.othersMayPlant = OthersMayPlantIn(opened.facts, ::geteuid());
+    return opened;
+}
+
+bool IsPlantedName(const struct stat& named, OthersFolder folder) {
+    const bool othersFolderIsNoFile = folder == OthersFolder::NoFile && S_ISDIR(named.st_mode);
+    return S_ISLNK(named.st_mode) ||
+           (!S_ISREG(named.st_mode) && !othersFolderIsNoFile && named.st_uid != ::geteuid());
 }
 
 EInOutError PlantedLinkError() {

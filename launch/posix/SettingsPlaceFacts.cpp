@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -81,12 +82,11 @@ bool FoldersOfPlayer(const std::string& config, const std::string& copyPath) {
 // True when `name` is a symbolic link, or another user's name that is no regular file, in a folder
 // that others could have planted it in.
 bool IsPlantedLink(const std::string& name) {
-    const FolderAndName parts = SplitFolder(name);
-    struct stat folder {};
+    const OpenedFolder folder = OpenFolderOf(name);
     struct stat named {};
-    return ::stat(parts.folder.c_str(), &folder) == 0 &&
-           OthersMayPlantInFolder(parts.folder, folder) && ::lstat(name.c_str(), &named) == 0 &&
-           (S_ISLNK(named.st_mode) || (!S_ISREG(named.st_mode) && named.st_uid != ::geteuid()));
+    return folder.othersMayPlant &&
+           ::fstatat(folder.folder.get(), folder.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           IsPlantedName(named, OthersFolder::Planted);
 }
 
 class PosixFacts : public SettingsPlaceFacts {

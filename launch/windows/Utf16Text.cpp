@@ -6,6 +6,7 @@
 #include "launch/windows/WindowsApi.h"
 
 #include <climits>
+#include <string_view>
 
 std::optional<std::string> SystemTextOfUtf16(std::u16string_view units) {
     if (units.empty()) {
@@ -15,28 +16,13 @@ std::optional<std::string> SystemTextOfUtf16(std::u16string_view units) {
         return std::nullopt;
     }
     static_assert(sizeof(wchar_t) == sizeof(char16_t), "wide characters are UTF-16 units");
-    const auto* wide = reinterpret_cast<const wchar_t*>(units.data());
-    const int count = static_cast<int>(units.size());
+    const std::wstring_view wide(reinterpret_cast<const wchar_t*>(units.data()), units.size());
     // A character that the code page lacks would become its default character ("?") or a
-    // look-alike; with UTF-8 as the code page, a surrogate without its pair would.
+    // look-alike; with UTF-8 as the code page, a surrogate without its pair would. A text without
+    // one comes back from its bytes as it was.
     const UINT codePage = GetACP();
-    if (FirstCharacterOutside(std::wstring_view(wide, units.size()), codePage)) {
+    if (FirstCharacterOutside(wide, codePage)) {
         return std::nullopt;
     }
-    const bool utf8 = codePage == CP_UTF8;
-    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-    BOOL usedDefault = FALSE;
-    BOOL* const defaultUsed = utf8 ? nullptr : &usedDefault;
-    const int size =
-        WideCharToMultiByte(codePage, flags, wide, count, nullptr, 0, nullptr, defaultUsed);
-    if (size <= 0 || usedDefault) {
-        return std::nullopt;
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (WideCharToMultiByte(codePage, flags, wide, count, text.data(), size, nullptr,
-                            defaultUsed) != size ||
-        usedDefault) {
-        return std::nullopt;
-    }
-    return text;
+    return BytesOfText(wide, codePage);
 }

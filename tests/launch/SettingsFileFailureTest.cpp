@@ -1,5 +1,6 @@
-// Real failures of the settings file: permissions, other users, locks held by other programs,
-// writes that the system refuses halfway, odd names.
+// Real failures of the settings file on Linux: permissions, other users, writes that the system
+// refuses halfway, odd names. The failures that hold on every system, locks held by other programs
+// among them, are rows of SharedSettingsFileTest.
 
 #include "launch/SettingsFile.h"
 
@@ -64,31 +65,6 @@ protected:
     MemoryPasswordStore passwords{"kept"};
     SettingsRun run;
 };
-
-TEST_F(SettingsFileFailureTest, DirectoryOfThatNameIsNoFileButCannotBeWritten) {
-    fs::create_directory("launcher.ini");
-    LaunchSettings settings;
-    EXPECT_EQ(Load(settings), 0);
-    EXPECT_EQ(settings, MakeSettings(2, 1, 2, "4", "My Quorbel Server", "kept"));
-    EXPECT_EQ(passwords.fetches(), 1); // no file: the password is fetched all the same
-    for (int closeRequest = 0; closeRequest < 2; ++closeRequest) {
-        EXPECT_EQ(Save(), 5);
-    }
-    EXPECT_TRUE(fs::is_directory("launcher.ini"));
-    EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
-    EXPECT_EQ(passwords.stores(), 0);
-}
-
-// Root passes every access check, so a read-only file is judged by its permission bits.
-TEST_F(SettingsFileFailureTest, ReadOnlyFileLoadsButIsNeverReplaced) {
-    WriteBytes("launcher.ini", kOldFile);
-    fs::permissions("launcher.ini", fs::perms::owner_read | fs::perms::group_read);
-    LaunchSettings settings;
-    EXPECT_EQ(Load(settings), 0);
-    EXPECT_EQ(settings.serverName, "Old Server");
-    EXPECT_EQ(Save(), 5);
-    ExpectOldFileUntouched();
-}
 
 // Someone else's file is the player's no more than someone else's folder: the player's copy
 // takes the save (see PlayerCopyTest); here the player has no config folder to write it in.
@@ -191,20 +167,6 @@ TEST_F(SettingsFileFailureTest, FileLargerThanMemoryIsReadNoFurtherThanItsSixLin
     }
 }
 
-// A line beyond the bound stops the load there, naming it; the close cannot find the sixth line
-// behind it and fails with the same error, so the file stays as it is (the second close ends the
-// program, see FormRules).
-TEST_F(SettingsFileFailureTest, LineBeyondTheBoundKeepsTheFile) {
-    const std::string file = "5\r\n0\r\n3\r\n8\r\n" + std::string(200 * 1024, 'n') + "\r\nhand\r\n";
-    WriteBytes("launcher.ini", file);
-    LaunchSettings settings;
-    EXPECT_EQ(Load(settings), EInOutError::kUnreadableLine);
-    EXPECT_EQ(settings.playersText, "8");
-    EXPECT_EQ(Save(), EInOutError::kUnreadableLine);
-    EXPECT_EQ(ReadBytes("launcher.ini"), file);
-    EXPECT_EQ(passwords.stores(), 0);
-}
-
 TEST_F(SettingsFileFailureTest, TooManyOpenFiles) {
     WriteBytes("launcher.ini", kOldFile);
     const int code = RunInChild([&] {
@@ -220,43 +182,6 @@ TEST_F(SettingsFileFailureTest, TooManyOpenFiles) {
     EXPECT_EQ(code, 4);
     ExpectOldFileUntouched();
 }
-
-// --- Locks held by other programs --------------------------------------------------------------
-
-struct LockCase {
-    const char* name;
-    LockHolder::Kind kind;
-    bool exclusive;
-    int loadError; // a reader's shared lock lets the launcher read, nobody lets it write
-};
-
-void PrintTo(const LockCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class OtherProgramsLockTest : public SettingsFileFailureTest,
-                              public testing::WithParamInterface<LockCase> {};
-
-TEST_P(OtherProgramsLockTest, ConflictIsErrorThirtyTwo) {
-    WriteBytes("launcher.ini", kOldFile);
-    {
-        LockHolder other("launcher.ini", GetParam().kind, GetParam().exclusive);
-        LaunchSettings settings;
-        EXPECT_EQ(Load(settings), GetParam().loadError);
-        EXPECT_EQ(Save(), 32);
-        ExpectOldFileUntouched();
-    }
-    EXPECT_EQ(Save(), 0) << "once the other program lets go, the save works";
-    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, OtherProgramsLockTest,
-    testing::Values(LockCase{"FlockShared", LockHolder::Kind::Flock, false, 0},
-                    LockCase{"FlockExclusive", LockHolder::Kind::Flock, true, 32},
-                    LockCase{"RecordLockShared", LockHolder::Kind::RecordLock, false, 0},
-                    LockCase{"RecordLockExclusive", LockHolder::Kind::RecordLock, true, 32}),
-    [](const testing::TestParamInfo<LockCase>& info) { return info.param.name; });
 
 // --- Names ------------------------------------------------------------------------------------
 
@@ -318,14 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BrokenNameCase>& info) { return info.param.name; });
 
 // --- What the new file keeps -------------------------------------------------------------------
-
-TEST_F(SettingsFileFailureTest, PermissionBitsOfTheOldFileAreKept) {
-    WriteBytes("launcher.ini", kOldFile);
-    const auto bits = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-    fs::permissions("launcher.ini", bits);
-    EXPECT_EQ(Save(), 0);
-    EXPECT_EQ(fs::status("launcher.ini").permissions(), bits);
-}
 
 TEST_F(SettingsFileFailureTest, NewFileGetsTheUsualBitsLessTheUmask) {
     const mode_t previous = ::umask(027);
@@ -466,7 +383,8 @@ TEST_F(SettingsFileFailureTest, NextSaveRemovesWhatACrashedSaveLeft) {
     EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
 }
 
-// Only what a save of this user left, and no save holds, goes; nothing else that looks alike.
+// Only what a save of this user left, and no save holds, goes; nothing else that looks alike (names
+// that look alike are rows of SharedSettingsFileTest).
 TEST_F(SettingsFileFailureTest, RemovingLeftoversTouchesNothingElse) {
     WriteBytes("launcher.ini", kOldFile);
     std::set<std::string> staying{"launcher.ini"};
@@ -475,11 +393,6 @@ TEST_F(SettingsFileFailureTest, RemovingLeftoversTouchesNothingElse) {
         staying.insert(name);
     };
     WriteBytes(".launcher.ini.Left0ver", "left by a crash");
-    leave(".launcher.ini.bak");
-    leave(".launcher.ini.abcdefghi");
-    leave(".launcher.ini.abc-efgh");
-    leave("launcher.ini.abcdefgh");
-    leave(".other.ini.abcdefgh");
     fs::create_directory(".launcher.ini.folder00");
     staying.insert(".launcher.ini.folder00");
     leave("target");

@@ -1,12 +1,12 @@
-// launcher.ini on Windows: share modes, the read-only attribute, a folder of that name, devices,
-// ANSI bytes, and the new file of an interrupted save.
+// launcher.ini on Windows: devices, UTF-16 files through the code page, ANSI bytes, a missing
+// folder. Share modes, the read-only and hidden attributes, a folder of that name, a huge file and
+// the new file of an interrupted save are rows of SharedSettingsFileTest.
 
 #include "launch/SettingsFile.h"
 
 #include "launch/EInOutError.h"
-#include "launch/ReadWholeFile.h"
+#include "launch/ReadFileHead.h"
 #include "launch/ReplaceFile.h"
-#include "launch/windows/Handle.h"
 #include "launch/windows/WindowsApi.h"
 #include "tests/support/ErrorCode.h"
 #include "tests/support/Files.h"
@@ -19,17 +19,13 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-namespace fs = std::filesystem;
-
 namespace {
-const std::string kOldFile = "5\r\n0\r\n3\r\n8\r\nOld Server\r\n\r\n";
 const LaunchSettings kNewSettings = [] {
     LaunchSettings s;
     s.serverName = "New Server";
     s.serverPassword = "new password";
     return s;
 }();
-const std::string kNewSettingsFile = "2\r\n1\r\n2\r\n4\r\nNew Server\r\n\r\n";
 
 class WindowsSettingsFileTest : public testing::Test {
 protected:
@@ -38,117 +34,16 @@ protected:
     int Load(LaunchSettings& settings) {
         return ErrorCodeOf([&] { LoadSettings(settings, passwords, run); });
     }
-    int Save() {
-        return ErrorCodeOf([&] { SaveSettings(kNewSettings, passwords, run); });
-    }
-    // A save that fails leaves the old file as it was, nothing beside it, the password alone.
-    void ExpectOldFileUntouched() {
-        EXPECT_EQ(ReadBytes(folder / "launcher.ini"), kOldFile);
-        EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
-        EXPECT_EQ(passwords.stores(), 0);
-    }
 
     TemporaryDirectory folder;
     MemoryPasswordStore passwords{"kept"};
     SettingsRun run;
 };
 
-// Another program (here: another handle) holds launcher.ini open.
-struct HeldCase {
-    const char* name;
-    DWORD access;
-    DWORD share;
-    int loadError;
-    int saveError;
-};
-
-class HeldFileTest : public WindowsSettingsFileTest,
-                     public testing::WithParamInterface<HeldCase> {};
-
-TEST_P(HeldFileTest, ShareModesDecide) {
-    const HeldCase& c = GetParam();
-    WriteBytes("launcher.ini", kOldFile);
-    Handle held(CreateFileA("launcher.ini", c.access, c.share, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(held) << GetLastError();
-
-    LaunchSettings settings;
-    EXPECT_EQ(Load(settings), c.loadError);
-    EXPECT_EQ(settings.serverName, c.loadError == 0 ? "Old Server" : "My Quorbel Server");
-    for (int closeRequest = 0; closeRequest < 2; ++closeRequest) {
-        EXPECT_EQ(Save(), c.saveError);
-    }
-    held.reset();
-    ExpectOldFileUntouched();
-    EXPECT_EQ(Save(), 0);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HeldFileTest,
-    testing::Values(
-        HeldCase{"OpenForWritingLettingOthersRead", GENERIC_WRITE, FILE_SHARE_READ, 32, 32},
-        HeldCase{"OpenForReadingLettingOthersRead", GENERIC_READ, FILE_SHARE_READ, 0, 32},
-        HeldCase{"OpenForReadingWithoutSharing", GENERIC_READ, 0, 32, 32},
-        HeldCase{"OpenForWritingLettingOthersReadAndWrite", GENERIC_WRITE,
-                 FILE_SHARE_READ | FILE_SHARE_WRITE, 32, 32}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(WindowsSettingsFileTest, ReadOnlyFileLoadsButIsNeverReplaced) {
-    WriteBytes("launcher.ini", kOldFile);
-    ASSERT_TRUE(SetFileAttributesA("launcher.ini", FILE_ATTRIBUTE_READONLY));
-    LaunchSettings settings;
-    EXPECT_EQ(Load(settings), 0);
-    EXPECT_EQ(settings.serverName, "Old Server");
-    for (int closeRequest = 0; closeRequest < 2; ++closeRequest) {
-        EXPECT_EQ(Save(), 5);
-    }
-    EXPECT_EQ(GetFileAttributesA("launcher.ini") & FILE_ATTRIBUTE_READONLY,
-              DWORD{FILE_ATTRIBUTE_READONLY});
-    ExpectOldFileUntouched();
-}
-
-TEST_F(WindowsSettingsFileTest, FolderOfThatNameIsNoFileButCannotBeWritten) {
-    fs::create_directory("launcher.ini");
-    LaunchSettings settings;
-    EXPECT_EQ(Load(settings), 0);
-    EXPECT_EQ(settings, MakeSettings(2, 1, 2, "4", "My Quorbel Server", "kept"));
-    EXPECT_EQ(passwords.fetches(), 1); // no file: the password is fetched all the same
-    for (int closeRequest = 0; closeRequest < 2; ++closeRequest) {
-        EXPECT_EQ(Save(), 5);
-    }
-    EXPECT_TRUE(fs::is_directory("launcher.ini"));
-    EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
-    EXPECT_EQ(passwords.stores(), 0);
-}
-
 // Names that are no file on a disk are refused at once, never waited on.
 TEST_F(WindowsSettingsFileTest, DevicesAreNotRead) {
-    EXPECT_EQ(ErrorCodeOf([] { ReadWholeFile("NUL", 100); }), 5);
-    EXPECT_NE(ErrorCodeOf([] { ReadWholeFile("CON", 100); }), 0);
-}
-
-// A file larger than memory (sparse) is read no further than its six lines; a UTF-16 file is read
-// as its text, converted to the system's code page: a character that the code page lacks makes
-// its line unreadable, named in the error, rather than a "?".
-TEST_F(WindowsSettingsFileTest, HugeFileIsReadNoFurtherThanItsSixLines) {
-    WriteBytes("launcher.ini", "5\r\n0\r\n3\r\n8\r\nName\r\n\r\n");
-    {
-        Handle file(CreateFileA("launcher.ini", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-        ASSERT_TRUE(file);
-        DWORD returned = 0;
-        DeviceIoControl(file.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-        LARGE_INTEGER size{};
-        size.QuadPart = LONGLONG{3} << 30;
-        ASSERT_TRUE(SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN));
-        ASSERT_TRUE(SetEndOfFile(file.get()));
-    }
-    LaunchSettings settings;
-    EXPECT_EQ(Load(settings), 0);
-    EXPECT_EQ(settings, MakeSettings(5, 0, 3, "8", "Name", "kept"));
-    EXPECT_EQ(Save(), 0);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
+    EXPECT_EQ(ErrorCodeOf([] { ReadFileHead("NUL", 100); }), 5);
+    EXPECT_NE(ErrorCodeOf([] { ReadFileHead("CON", 100); }), 0);
 }
 
 TEST_F(WindowsSettingsFileTest, Utf16FileIsReadThroughTheCodePage) {
@@ -198,32 +93,4 @@ TEST_F(WindowsSettingsFileTest, AnsiBytesGoThroughUnchanged) {
     EXPECT_EQ(loaded.serverName, settings.serverName);
 }
 
-TEST_F(WindowsSettingsFileTest, HiddenFileStaysHidden) {
-    WriteBytes("launcher.ini", kOldFile);
-    ASSERT_TRUE(SetFileAttributesA("launcher.ini", FILE_ATTRIBUTE_HIDDEN));
-    EXPECT_EQ(Save(), 0);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
-    EXPECT_NE(GetFileAttributesA("launcher.ini") & FILE_ATTRIBUTE_HIDDEN, 0u);
-}
-
-// A launcher killed during a save leaves its new file behind; the next save removes it, and
-// nothing else.
-TEST_F(WindowsSettingsFileTest, NextSaveSweepsTheNewFileOfAnInterruptedSave) {
-    WriteBytes("launcher.ini", kOldFile);
-    WriteBytes(".launcher.ini.0aB1c2D3", "2\r\n1\r");
-    for (const char* other :
-         {"launcher.ini.bak", ".launcher.ini.0aB1c2D", ".launcher.ini.0aB1c2D3x",
-          ".launcher.ini.0aB1-2D3", ".other.ini.0aB1c2D3"}) {
-        WriteBytes(other, "keep");
-    }
-    LaunchSettings settings;
-    EXPECT_EQ(Load(settings), 0);
-    EXPECT_EQ(settings.serverName, "Old Server");
-    EXPECT_EQ(Save(), 0);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kNewSettingsFile);
-    EXPECT_EQ(EntryNames(folder.path()),
-              (std::set<std::string>{"launcher.ini", "launcher.ini.bak", ".launcher.ini.0aB1c2D",
-                                     ".launcher.ini.0aB1c2D3x", ".launcher.ini.0aB1-2D3",
-                                     ".other.ini.0aB1c2D3"}));
-}
 } // namespace

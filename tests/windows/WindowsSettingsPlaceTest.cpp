@@ -1,6 +1,7 @@
 // The player's copy of the settings on Windows: its place in the VirtualStore, which refusals send
-// a save there, and a copy that the classic launcher left there (Windows' file virtualization)
-// being read and kept.
+// a save there, and copies in folders outside the code page or deeper than MAX_PATH. A copy that
+// the classic launcher left there (Windows' file virtualization) being read and kept is a case of
+// SharedSettingsFileTest.
 
 #include "launch/ReplaceFile.h"
 #include "launch/SettingsFile.h"
@@ -10,7 +11,7 @@
 #include "launch/windows/WindowsApi.h"
 #include "tests/support/ErrorCode.h"
 #include "tests/support/Files.h"
-#include "tests/support/MemoryPasswordStore.h"
+#include "tests/support/RunOnSettings.h"
 #include "tests/support/TemporaryDirectory.h"
 
 #include <filesystem>
@@ -120,37 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DiskFull", ERROR_DISK_FULL, Named::File, false}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
-// What the classic launcher saved in the VirtualStore is read, and the saves go on there; the
-// game folder's own file is left alone, and once the copy is gone it is read again.
-TEST(WindowsSettingsPlace, CopyInTheVirtualStoreIsReadAndKept) {
-    TemporaryDirectory local;
-    TemporaryDirectory game;
-    game.WorkingIn();
-    const LocalAppData setting(local.path().wstring());
-    WriteBytes("launcher.ini", kShipped);
-    const fs::path copy = SystemSettingsPlaceFacts().PlayerCopyPath("launcher.ini");
-    ASSERT_FALSE(copy.empty());
-    SystemSettingsPlaceFacts().MakeFolders(copy.string());
-    ASSERT_TRUE(fs::is_directory(copy.parent_path()));
-    WriteBytes(copy, kClassicCopy);
-
-    MemoryPasswordStore passwords;
-    SettingsRun run;
-    LaunchSettings settings;
-    EXPECT_EQ(ErrorCodeOf([&] { LoadSettings(settings, passwords, run); }), 0);
-    EXPECT_EQ(settings.serverName, "Kept Server");
-    LaunchSettings changed;
-    changed.serverName = "New Server";
-    EXPECT_EQ(ErrorCodeOf([&] { SaveSettings(changed, passwords, run); }), 0);
-    EXPECT_EQ(ReadBytes(copy), kNewSettingsSaved);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kShipped);
-    EXPECT_EQ(EntryNames(copy.parent_path()), std::set<std::string>{"launcher.ini"});
-
-    fs::remove(copy);
-    EXPECT_EQ(ErrorCodeOf([&] { LoadSettings(settings, passwords, run); }), 0);
-    EXPECT_EQ(settings.serverName, "Shipped Server");
-}
-
 // A path in UTF-16, from the launcher's UTF-8.
 fs::path FromUtf8(const std::string& path) {
     return fs::u8path(path);
@@ -234,14 +204,7 @@ TEST_P(WindowsCopyPathTest, CopyIsMadeReadAndSavedByItsOwnPath) {
 
     // The next runs read the copy and save to it; the game folder gets nothing.
     const LocalAppData setting(local.wstring());
-    MemoryPasswordStore passwords;
-    SettingsRun run;
-    LaunchSettings settings;
-    EXPECT_EQ(ErrorCodeOf([&] { LoadSettings(settings, passwords, run); }), 0);
-    EXPECT_EQ(settings.serverName, "Kept Server");
-    LaunchSettings changed;
-    changed.serverName = "New Server";
-    EXPECT_EQ(ErrorCodeOf([&] { SaveSettings(changed, passwords, run); }), 0);
+    EXPECT_EQ(LoadThenSaveServerName("New Server"), "Kept Server");
     EXPECT_EQ(ReadBytes(LongForm(FromUtf8(copy))), kNewSettingsSaved);
     EXPECT_EQ(NamesIn(FromUtf8(copy).parent_path()), std::set<std::wstring>{L"launcher.ini"});
     EXPECT_FALSE(fs::exists(game / "launcher.ini"));

@@ -1,8 +1,8 @@
-// ReadWholeFile on Windows: the file is open for reading, letting others only read it, so a
+// ReadFileHead on Windows: the file is open for reading, letting others only read it, so a
 // program that holds it open for writing gives 32. Error numbers are Windows' own. The name is
 // UTF-8 (see WidePath.h).
 
-#include "launch/ReadWholeFile.h"
+#include "launch/ReadFileHead.h"
 
 #include "launch/windows/Handle.h"
 #include "launch/windows/SystemFileError.h"
@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most,
-                                         bool* othersMayHaveWritten) {
+std::optional<std::string> ReadFileHead(const std::string& name, std::size_t most,
+                                        bool* othersMayHaveWritten) {
     if (othersMayHaveWritten != nullptr) {
         *othersMayHaveWritten = false;
     }

@@ -1,4 +1,4 @@
-#include "launch/ReadWholeFile.h"
+#include "launch/ReadFileHead.h"
 
 #include "launch/posix/FileDescriptor.h"
 #include "launch/posix/FileLock.h"
@@ -25,36 +25,32 @@ bool IsFolderElseRegular(const struct stat& status) {
 }
 } // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most,
-                                         bool* othersMayHaveWritten) {
+std::optional<std::string> ReadFileHead(const std::string& name, std::size_t most,
+                                        bool* othersMayHaveWritten) {
     if (othersMayHaveWritten != nullptr) {
         *othersMayHaveWritten = false;
     }
     // The file is looked up in its folder as opened, so that what is judged is what is read.
-    const FolderAndName parts = SplitFolder(name);
-    FileDescriptor folder(::open(parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat folderStatus {};
-    if (!folder || ::fstat(folder.get(), &folderStatus) < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
+    const OpenedFolder folder = OpenFolderOf(name);
+    if (!folder.folder) {
+        if (folder.error == ENOENT || folder.error == ENOTDIR) {
             return std::nullopt;
         }
-        throw SystemFileError(errno);
+        throw SystemFileError(folder.error);
     }
     // A symbolic link in a folder where others could have planted it is never followed.
-    const FolderFacts folderFacts = FolderFactsOf(parts.folder, folderStatus);
-    const bool planted = OthersMayPlantIn(folderFacts, ::geteuid());
+    const bool planted = folder.othersMayPlant;
     // Only a regular file is ever opened: a device, a FIFO or a socket is refused unopened.
     struct stat named {};
-    if (::fstatat(folder.get(), parts.name.c_str(), &named, planted ? AT_SYMLINK_NOFOLLOW : 0) <
-        0) {
+    if (::fstatat(folder.folder.get(), folder.name.c_str(), &named,
+                  planted ? AT_SYMLINK_NOFOLLOW : 0) < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return std::nullopt;
         }
         throw SystemFileError(errno);
     }
     // Another user's FIFO, device or socket there is as much planted as a link.
-    if (planted && (S_ISLNK(named.st_mode) || (!S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode) &&
-                                               named.st_uid != ::geteuid()))) {
+    if (planted && IsPlantedName(named, OthersFolder::NoFile)) {
         throw PlantedLinkError();
     }
     if (IsFolderElseRegular(named)) {
@@ -62,7 +58,7 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t mo
     }
     // O_NONBLOCK only so that a name turned FIFO since does not wait for a writer.
     FileDescriptor file(
-        ::openat(folder.get(), parts.name.c_str(),
+        ::openat(folder.folder.get(), folder.name.c_str(),
                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (planted ? O_NOFOLLOW : 0)));
     if (!file) {
         if (errno == ENOENT || errno == ENOTDIR) {
@@ -85,7 +81,7 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t mo
     // Judged from the file as opened, whatever its name has become since.
     if (othersMayHaveWritten != nullptr) {
         *othersMayHaveWritten =
-            OthersMayHaveWritten(folderFacts, OpenFileFacts(file.get(), status), ::geteuid());
+            OthersMayHaveWritten(folder.facts, OpenFileFacts(file.get(), status), ::geteuid());
     }
 
     std::string bytes;

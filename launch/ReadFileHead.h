@@ -1,6 +1,7 @@
 #pragma once
 
-// Reads a file whole, or as far as a bound, for a load that must see one consistent state of it.
+// Reads the head of a file, no more of it than a reader needs, for a load that must see one
+// consistent state of it.
 
 #include <cstddef>
 #include <optional>
@@ -17,5 +18,5 @@
 // `othersMayHaveWritten`, where given, is set to whether someone other than the player or root
 // could have written the bytes read (on Linux, see OthersMayHaveWritten in
 // launch/PlantedFolder.h; on Windows never).
-std::optional<std::string> ReadWholeFile(const std::string& name, std::size_t most,
-                                         bool* othersMayHaveWritten = nullptr);
+std::optional<std::string> ReadFileHead(const std::string& name, std::size_t most,
+                                        bool* othersMayHaveWritten = nullptr);
