@@ -39,6 +39,7 @@ readonly LIMIT=60
 # Window coordinates of the controls that the cases work.
 readonly START_BUTTON=(177 136) # "Start the game", and "Start the server" on the other page
 readonly CLOSE_BUTTON=(91 136)
+readonly GAME_TAB=(50 18)
 readonly SERVER_TAB=(140 18)
 readonly NAME_EDIT=(144 49)
 readonly PASSWORD_EDIT=(144 76)
@@ -326,6 +327,17 @@ answer_box() { # [box]
     wait_for "the box stayed after Enter" window_gone "$box"
 }
 
+# Starts the launcher by the given command (start_launcher, start_in ...), waits for the box that
+# it shows at start, says how long after the start the box showed, and answers it.
+answer_box_at_start() { # command...
+    local started box
+    started=$(date +%s%N)
+    "$@"
+    box=$(find_window box)
+    echo "the box at start after $((($(date +%s%N) - started) / 1000000)) ms"
+    answer_box "$box"
+}
+
 # --- Mouse, keyboard and clipboard ----------------------------------------------------------------
 
 # xdotool's commands reach the X server in order, and xdotool ends only once the server has taken
@@ -407,6 +419,18 @@ enter_starts_game() { # arguments, file bytes
     wait_starts 1
     expect_eq "game arguments" "$1" "$(starts)"
     expect_file "$2"
+}
+
+# --- Session buses ---------------------------------------------------------------------------------
+
+# Whether a name has an owner on the session bus; given a command, dbus-send runs through it
+# (player_command's, for a player's bus).
+bus_has_owner() { # name [command...]
+    local name=$1
+    shift
+    "$@" timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$name" 2>/dev/null |
+        grep -q 'boolean true'
 }
 
 # --- Pictures -------------------------------------------------------------------------------------

@@ -292,8 +292,6 @@ expect_focus() { # what expected-line
     done
 }
 
-readonly GAME_TAB=(50 18) # the tab "Game options", left of SERVER_TAB
-
 readonly GAME_PAGE_OBJECTS='client "Quorbel" []
   page tab list "Pages" []
     page tab "Game options" [selected, selectable]
