@@ -360,12 +360,24 @@ type_into() { # x y text: replaces the text of an edit field
 # Whether the clipboard holds the bytes of the file.
 clipboard_holds() { timeout "$LIMIT" xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1"; }
 
-# Puts a text on the clipboard, held by xclip as a program of the desktop would.
+# Whether the Windows clipboard holds the text of the file, as a Windows program pastes it (Wine
+# writes its line breaks as CR LF).
+windows_clipboard_holds() {
+    timeout "$LIMIT" wine "$session_probe" clipboard </dev/null 2>/dev/null | tr -d '\r' >"$work/pasted"
+    tr -d '\r' <"$1" | cmp -s - "$work/pasted"
+}
+
+# Puts a text on the clipboard, held by xclip as a program of the desktop would. Under Wine the
+# Windows clipboard takes it from X a moment later, in the desktop process: a paste before then
+# would paste the text before.
 set_clipboard() {
     printf '%s' "$1" >"$work/clipboard"
     xclip -selection clipboard -quiet <"$work/clipboard" >/dev/null 2>&1 &
     helpers+=($!)
     wait_for "the clipboard did not take the text" clipboard_holds "$work/clipboard"
+    if [ "$LAUNCHER_KIND" = windows ] && [ -n "$session_probe" ]; then
+        wait_for "the Windows clipboard did not take the text" windows_clipboard_holds "$work/clipboard"
+    fi
 }
 
 # Pastes a text into the edit field at x y, in place of its text.
@@ -485,7 +497,17 @@ start_wine() {
     timeout "$LIMIT" wineserver -p </dev/null >/dev/null 2>&1 || fail "the wineserver did not start"
     if declare -F before_wine >/dev/null; then before_wine; fi
     timeout "$LIMIT" wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || fail "Wine did not start"
+    if [ "$LAUNCHER_KIND" = windows ] && [ -n "$session_probe" ]; then start_wine_desktop; fi
     echo "Wine ready after ${SECONDS}s"
+}
+
+# Starts Wine's desktop process and waits until it is ready (tests/support/windows/
+# WineSessionProbe.cpp). Left to the launcher, the first program that makes a window, it gets ten
+# seconds, and on a loaded machine the launcher then ends without a window. Given a command,
+# Wine runs through it (the player's, say).
+start_wine_desktop() { # [command...]
+    timeout "$LIMIT" "$@" wine "$session_probe" desktop "$LIMIT" </dev/null >/dev/null 2>&1 ||
+        fail "Wine's desktop process did not get ready"
 }
 
 # --- Running a case -------------------------------------------------------------------------------
@@ -506,6 +528,9 @@ run_case() {
     launcher=$(realpath "$2")
     standin=${3:+$(realpath "$3")}
     prefix=${4:+$(realpath "$4")}
+    # Beside the Windows stand-in: the probe of Wine's own doings (start_wine_desktop); without
+    # the stand-in (the screenshots) there is none, and the launcher starts the desktop itself.
+    session_probe=${standin:+$(dirname "$standin")/quorbel-session-probe.exe}
     work=$(mktemp -d)
     game=$work/game
     trap cleanup EXIT

@@ -429,6 +429,10 @@ start_player_wine() {
         fail "the player's wineserver did not start"
     timeout "$LIMIT" "${as_player[@]}" wine cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
         fail "Wine did not start for the player"
+    # The probe where the player may read it.
+    cp "$session_probe" "$player/"
+    session_probe=$player/$(basename "$session_probe")
+    start_wine_desktop "${as_player[@]}"
 }
 
 # The player's LOCALAPPDATA: the Windows folder $1.
