@@ -496,8 +496,12 @@ start_wine() {
     unset WINEARCH WINESERVER WINELOADER
     timeout "$LIMIT" wineserver -p </dev/null >/dev/null 2>&1 || fail "the wineserver did not start"
     if declare -F before_wine >/dev/null; then before_wine; fi
-    timeout "$LIMIT" wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || fail "Wine did not start"
-    if [ "$LAUNCHER_KIND" = windows ] && [ -n "$session_probe" ]; then start_wine_desktop; fi
+    if [ "$LAUNCHER_KIND" = windows ] && [ -n "$session_probe" ]; then
+        # The desktop's start is the first program: Wine's background programs start with it.
+        start_wine_desktop
+    else
+        timeout "$LIMIT" wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || fail "Wine did not start"
+    fi
     echo "Wine ready after ${SECONDS}s"
 }
 

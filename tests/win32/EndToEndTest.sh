@@ -427,9 +427,7 @@ start_player_wine() {
         --regid="$PLAYER" --clear-groups)
     "${as_player[@]}" wineserver -p </dev/null >/dev/null 2>&1 ||
         fail "the player's wineserver did not start"
-    timeout "$LIMIT" "${as_player[@]}" wine cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
-        fail "Wine did not start for the player"
-    # The probe where the player may read it.
+    # The probe where the player may read it; the desktop's start is the player's first program.
     cp "$session_probe" "$player/"
     session_probe=$player/$(basename "$session_probe")
     start_wine_desktop "${as_player[@]}"
