@@ -18,11 +18,16 @@ done
 
 mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "${files[@]}" | grep -v '^$')
 
+# One question to dpkg for them all: the names that it reports as installed.
+mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null |
+  awk '$1 == "ii" {print $2}')
 missing=()
 for pkg in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$pkg")
-  fi
+  found=
+  for name in "${installed[@]}"; do
+    if [ "$name" = "${pkg%%:*}" ]; then found=yes; break; fi
+  done
+  [ -n "$found" ] || missing+=("$pkg")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -39,6 +39,7 @@ readonly LIMIT=60
 # Window coordinates of the controls that the cases work.
 readonly START_BUTTON=(177 136) # "Start the game", and "Start the server" on the other page
 readonly CLOSE_BUTTON=(91 136)
+readonly GAME_TAB=(50 18)
 readonly SERVER_TAB=(140 18)
 readonly NAME_EDIT=(144 49)
 readonly PASSWORD_EDIT=(144 76)
@@ -326,6 +327,17 @@ answer_box() { # [box]
     wait_for "the box stayed after Enter" window_gone "$box"
 }
 
+# Starts the launcher by the given command (start_launcher, start_in ...), waits for the box that
+# it shows at start, says how long after the start the box showed, and answers it.
+answer_box_at_start() { # command...
+    local started box
+    started=$(date +%s%N)
+    "$@"
+    box=$(find_window box)
+    echo "the box at start after $((($(date +%s%N) - started) / 1000000)) ms"
+    answer_box "$box"
+}
+
 # --- Mouse, keyboard and clipboard ----------------------------------------------------------------
 
 # xdotool's commands reach the X server in order, and xdotool ends only once the server has taken
@@ -348,12 +360,24 @@ type_into() { # x y text: replaces the text of an edit field
 # Whether the clipboard holds the bytes of the file.
 clipboard_holds() { timeout "$LIMIT" xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1"; }
 
-# Puts a text on the clipboard, held by xclip as a program of the desktop would.
+# Whether the Windows clipboard holds the text of the file, as a Windows program pastes it (Wine
+# writes its line breaks as CR LF).
+windows_clipboard_holds() {
+    timeout "$LIMIT" wine "$session_probe" clipboard </dev/null 2>/dev/null | tr -d '\r' >"$work/pasted"
+    tr -d '\r' <"$1" | cmp -s - "$work/pasted"
+}
+
+# Puts a text on the clipboard, held by xclip as a program of the desktop would. Under Wine the
+# Windows clipboard takes it from X a moment later, in the desktop process: a paste before then
+# would paste the text before.
 set_clipboard() {
     printf '%s' "$1" >"$work/clipboard"
     xclip -selection clipboard -quiet <"$work/clipboard" >/dev/null 2>&1 &
     helpers+=($!)
     wait_for "the clipboard did not take the text" clipboard_holds "$work/clipboard"
+    if [ "$LAUNCHER_KIND" = windows ] && [ -n "$session_probe" ]; then
+        wait_for "the Windows clipboard did not take the text" windows_clipboard_holds "$work/clipboard"
+    fi
 }
 
 # Pastes a text into the edit field at x y, in place of its text.
@@ -409,6 +433,18 @@ enter_starts_game() { # arguments, file bytes
     expect_file "$2"
 }
 
+# --- Session buses ---------------------------------------------------------------------------------
+
+# Whether a name has an owner on the session bus; given a command, dbus-send runs through it
+# (player_command's, for a player's bus).
+bus_has_owner() { # name [command...]
+    local name=$1
+    shift
+    "$@" timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$name" 2>/dev/null |
+        grep -q 'boolean true'
+}
+
 # --- Pictures -------------------------------------------------------------------------------------
 
 # Waits until the main window's picture has stopped changing, then saves it as the file.
@@ -460,8 +496,22 @@ start_wine() {
     unset WINEARCH WINESERVER WINELOADER
     timeout "$LIMIT" wineserver -p </dev/null >/dev/null 2>&1 || fail "the wineserver did not start"
     if declare -F before_wine >/dev/null; then before_wine; fi
-    timeout "$LIMIT" wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || fail "Wine did not start"
+    if [ "$LAUNCHER_KIND" = windows ] && [ -n "$session_probe" ]; then
+        # The desktop's start is the first program: Wine's background programs start with it.
+        start_wine_desktop
+    else
+        timeout "$LIMIT" wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || fail "Wine did not start"
+    fi
     echo "Wine ready after ${SECONDS}s"
+}
+
+# Starts Wine's desktop process and waits until it is ready (tests/support/windows/
+# WineSessionProbe.cpp). Left to the launcher, the first program that makes a window, it gets ten
+# seconds, and on a loaded machine the launcher then ends without a window. Given a command,
+# Wine runs through it (the player's, say).
+start_wine_desktop() { # [command...]
+    timeout "$LIMIT" "$@" wine "$session_probe" desktop "$LIMIT" </dev/null >/dev/null 2>&1 ||
+        fail "Wine's desktop process did not get ready"
 }
 
 # --- Running a case -------------------------------------------------------------------------------
@@ -482,6 +532,9 @@ run_case() {
     launcher=$(realpath "$2")
     standin=${3:+$(realpath "$3")}
     prefix=${4:+$(realpath "$4")}
+    # Beside the Windows stand-in: the probe of Wine's own doings (start_wine_desktop); without
+    # the stand-in (the screenshots) there is none, and the launcher starts the desktop itself.
+    session_probe=${standin:+$(dirname "$standin")/quorbel-session-probe.exe}
     work=$(mktemp -d)
     game=$work/game
     trap cleanup EXIT

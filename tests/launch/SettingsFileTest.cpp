@@ -36,6 +36,15 @@ struct LoadCase {
     std::string file;
     LaunchSettings expected;
     int errorCode = 0; // 0: the load succeeds
+    // Bytes after `file`, made when the case runs: a table row of megabytes would be made by every
+    // start of the test program, each case's included.
+    struct Tail {
+        std::size_t size = 0;
+        char byte = 0;
+    };
+    Tail tail{};
+
+    std::string Bytes() const { return file + std::string(tail.size, tail.byte); }
 };
 
 void PrintTo(const LoadCase& c, std::ostream* out) {
@@ -50,7 +59,8 @@ class LoadSettingsTest : public SettingsFileTest, public testing::WithParamInter
 
 TEST_P(LoadSettingsTest, ReadsTheFileLineByLine) {
     const LoadCase& c = GetParam();
-    WriteBytes("launcher.ini", c.file);
+    const std::string bytes = c.Bytes();
+    WriteBytes("launcher.ini", bytes);
     LaunchSettings settings;
     int errorCode = 0;
     try {
@@ -63,7 +73,7 @@ TEST_P(LoadSettingsTest, ReadsTheFileLineByLine) {
     // The password storage is asked exactly when the sixth line is reached and empty.
     EXPECT_EQ(passwords.fetches(), c.expected.serverPassword == kKept ? 1 : 0);
     EXPECT_EQ(passwords.stores(), 0);
-    EXPECT_EQ(ReadBytes("launcher.ini"), c.file);
+    EXPECT_EQ(ReadBytes("launcher.ini"), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,11 +207,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "5\r\n" + std::string(kLongest + 1, '\n') + "0\r\n",
                  MakeSettings(5, 1, 2, "4", "My Quorbel Server", ""), EInOutError::kUnreadableLine},
         LoadCase{"MegabytesWithoutLineEndAfterTheSixthLine",
-                 kHeadLines + "Name\r\npw\r\n" + std::string(5 << 20, 'j'),
-                 MakeSettings(2, 1, 2, "4", "Name", "pw")},
+                 kHeadLines + "Name\r\npw\r\n",
+                 MakeSettings(2, 1, 2, "4", "Name", "pw"),
+                 0,
+                 {5 << 20, 'j'}},
         LoadCase{"MegabytesOfLinesAfterTheSixthLine",
-                 kHeadLines + "Name\r\n\r\n" + std::string(5 << 20, '\n'),
-                 MakeSettings(2, 1, 2, "4", "Name", kKept)}),
+                 kHeadLines + "Name\r\n\r\n",
+                 MakeSettings(2, 1, 2, "4", "Name", kKept),
+                 0,
+                 {5 << 20, '\n'}}),
     LoadCaseName);
 
 // A file that an editor saved as UTF-16 (its byte-order mark first) reads as the text it holds;

@@ -292,8 +292,6 @@ expect_focus() { # what expected-line
     done
 }
 
-readonly GAME_TAB=(50 18) # the tab "Game options", left of SERVER_TAB
-
 readonly GAME_PAGE_OBJECTS='client "Quorbel" []
   page tab list "Pages" []
     page tab "Game options" [selected, selectable]
@@ -429,8 +427,10 @@ start_player_wine() {
         --regid="$PLAYER" --clear-groups)
     "${as_player[@]}" wineserver -p </dev/null >/dev/null 2>&1 ||
         fail "the player's wineserver did not start"
-    timeout "$LIMIT" "${as_player[@]}" wine cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
-        fail "Wine did not start for the player"
+    # The probe where the player may read it; the desktop's start is the player's first program.
+    cp "$session_probe" "$player/"
+    session_probe=$player/$(basename "$session_probe")
+    start_wine_desktop "${as_player[@]}"
 }
 
 # The player's LOCALAPPDATA: the Windows folder $1.

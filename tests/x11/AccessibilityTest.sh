@@ -15,14 +15,8 @@ set -euo pipefail
 LAUNCHER_KIND=linux
 source "$(dirname "$0")/../e2e/harness.sh"
 
-readonly GAME_TAB=(50 18)
-
 # The accessibility bus of the private session, started by its launcher as a desktop starts it.
 # Nothing else of a desktop runs: no screen reader, only the checks that read the tree.
-bus_has_owner() {
-    timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
 accessibility_bus_answers() {
     bus_has_owner org.a11y.Bus &&
         timeout 5 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \

@@ -419,9 +419,8 @@ start_player_keyring() { # [password]
 }
 
 player_keyring_ready() {
-    player_command timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
-        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets
-    "${command[@]}" 2>/dev/null | grep -q 'boolean true'
+    player_command
+    bus_has_owner org.freedesktop.secrets "${command[@]}"
 }
 
 stop_player_keyring() {
@@ -451,13 +450,7 @@ case_locked_keyring_as_player() {
     expect_eq "the player's keyring, locked" "" "$(player_keyring_password)"
 
     player_command "$launcher"
-    local started
-    started=$(date +%s%N)
-    start_in "$game" "${command[@]}"
-    local box
-    box=$(find_window box)
-    echo "the box at start after $((($(date +%s%N) - started) / 1000000)) ms"
-    answer_box "$box"
+    answer_box_at_start start_in "$game" "${command[@]}"
     start_server_refused_as_shown
     type_into "${PASSWORD_EDIT[@]}" "typed pw"
     click "${START_BUTTON[@]}"
@@ -497,12 +490,7 @@ process_stopped() { ps -o stat= -p "$1" | grep -q '^T'; }
 case_stopped_keyring_starts_no_server() {
     keep_password "kept pw"
     stop_session_keyring
-    local started box
-    started=$(date +%s%N)
-    start_launcher
-    box=$(find_window box)
-    echo "the box at start after $((($(date +%s%N) - started) / 1000000)) ms"
-    answer_box "$box"
+    answer_box_at_start start_launcher
     start_server_refused_as_shown
     type_into "${PASSWORD_EDIT[@]}" "typed pw"
     click "${CLOSE_BUTTON[@]}"
