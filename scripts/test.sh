@@ -7,10 +7,10 @@
 # Two phases, each configured by its preset in CMakePresets.json: the Linux launcher (`dev`, in
 # build/), and the Windows launcher (`windows`, in build-windows/, built with mingw-w64), whose
 # tests run under Wine in a throwaway prefix (scripts/wine-session.sh) on a private Xvfb display.
-# The two builds run side by side at the same priority: the Windows build is the smaller one and
-# is followed by the longer wait (its tests under Wine), so it must not starve behind the Linux
-# build and tests. The Windows tests start as soon as their build is done, beside the rest of the
-# Linux phase. Both phases run; the command fails when either
+# The Linux build goes first; the Windows build runs beside it at a lower priority, taking the
+# processor time that the Linux build leaves (its links, its generators), and goes on while the
+# Linux tests run, which mostly wait on displays and programs. The Windows tests start as soon as
+# their build is done, beside the Linux tests. Both phases run; the command fails when either
 # fails. Each phase's tests run side by side, as many at once as there are cores (a -j among the
 # arguments wins), the longest first; those that share something say so to ctest
 # (RESOURCE_LOCK). No test waits for ever.
@@ -59,7 +59,7 @@ took "configuring"
 # is shown once the Linux phase is done.
 windows_phase() {
     SECONDS=0
-    if ! cmake --build build-windows -j"$(nproc)"; then
+    if ! nice -n 10 cmake --build build-windows -j"$(nproc)"; then
         echo "== Windows build failed after ${SECONDS}s"
         return 1
     fi
