@@ -81,11 +81,8 @@ echo "== Linux launcher"
 cmake --build build -j"$(nproc)"
 took "Linux build"
 
-# The Linux tests run at the Windows build's lower priority: they share the processor with it
-# evenly, and the Windows tests, which wait on Wine more than they compute, come before them once
-# they start.
-nice -n 10 scripts/private-session.sh ctest --test-dir build --output-on-failure -j"$(nproc)" \
-    --timeout 600 "$@" || status=$?
+scripts/private-session.sh ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 \
+    "$@" || status=$?
 took "Linux tests"
 
 echo "== Windows launcher (mingw-w64, tests under Wine)"
