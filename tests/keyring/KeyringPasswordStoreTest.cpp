@@ -24,6 +24,9 @@ namespace {
 constexpr auto kRequestHung = 10s;
 // Short patience, so that a keyring that never answers costs the tests little time.
 constexpr KeyringPasswordStore::Patience kShortPatience{200ms, 400ms};
+// The program's own patience, for keyrings that answer: an answer ends the wait at once, and a
+// loaded machine may answer later than the short patience allows.
+constexpr KeyringPasswordStore::Patience kOwnPatience{};
 
 // Output of a command line, for looking at the keyring with a tool of its own.
 std::string OutputOf(const std::string& command) {
@@ -164,7 +167,7 @@ TEST_F(KeyringTest, StoreCreatesAMissingDefaultKeyring) {
         behaviour.missingCollectionError = c.error;
         FakeSecretService keyring("org.quorbel.test.NewKeyring", behaviour);
         UseKeyring("org.quorbel.test.NewKeyring");
-        EXPECT_NO_THROW(KeyringPasswordStore(kShortPatience).Store("pw"));
+        EXPECT_NO_THROW(KeyringPasswordStore(kOwnPatience).Store("pw"));
         EXPECT_EQ(keyring.collectionsCreated(), 1);
         EXPECT_EQ(keyring.storedSecret(), "pw");
     }
@@ -179,9 +182,9 @@ TEST_F(KeyringTest, SecretTravelsEncryptedWhenTheKeyringCan) {
         FakeSecretService keyring("org.quorbel.test.Transfer", behaviour);
         UseKeyring("org.quorbel.test.Transfer");
         const std::string password("pass\0word", 9);
-        KeyringPasswordStore(kShortPatience).Store(password);
+        KeyringPasswordStore(kOwnPatience).Store(password);
         EXPECT_EQ(keyring.storedSecret(), password);
-        EXPECT_EQ(KeyringPasswordStore(kShortPatience).Fetch(), password);
+        EXPECT_EQ(KeyringPasswordStore(kOwnPatience).Fetch(), password);
         EXPECT_EQ(keyring.secretsEncrypted(), plainOnly ? 0 : 2) << "one stored, one fetched";
     }
 }
@@ -212,7 +215,7 @@ TEST_F(KeyringTest, SearchesByServiceAndKeyAlone) {
         behaviour.storedSecret = "kept";
         FakeSecretService keyring("org.quorbel.test.Search", behaviour);
         UseKeyring("org.quorbel.test.Search");
-        KeyringPasswordStore store(kShortPatience);
+        KeyringPasswordStore store(kOwnPatience);
         c.run(store);
         const std::vector<FakeSecretService::Attributes> searches = keyring.searches();
         ASSERT_FALSE(searches.empty());
@@ -226,7 +229,7 @@ TEST_F(KeyringTest, SearchesByServiceAndKeyAlone) {
 TEST_F(KeyringTest, StoreWritesTheSchema) {
     FakeSecretService keyring("org.quorbel.test.Schema", {});
     UseKeyring("org.quorbel.test.Schema");
-    KeyringPasswordStore(kShortPatience).Store("pw");
+    KeyringPasswordStore(kOwnPatience).Store("pw");
     EXPECT_EQ(keyring.storedAttributes(), FakeSecretService::LauncherAttributes());
 }
 
@@ -266,10 +269,10 @@ TEST_F(KeyringTest, StoreRemovesCopiesInOtherCollections) {
         behaviour.copyAttributes = c.copy;
         FakeSecretService keyring("org.quorbel.test.Copies", behaviour);
         UseKeyring("org.quorbel.test.Copies");
-        KeyringPasswordStore(kShortPatience).Store("new");
+        KeyringPasswordStore(kOwnPatience).Store("new");
         EXPECT_EQ(keyring.copyElsewhere(),
                   c.removed ? std::nullopt : std::optional<std::string>("other"));
-        EXPECT_EQ(KeyringPasswordStore(kShortPatience).Fetch(), "new");
+        EXPECT_EQ(KeyringPasswordStore(kOwnPatience).Fetch(), "new");
     }
 }
 
@@ -293,7 +296,7 @@ TEST_F(KeyringTest, SecretThatCannotBeReadFailsTheFetch) {
         behaviour.secretForOtherSession = c.secretForOtherSession;
         FakeSecretService keyring("org.quorbel.test.Unreadable", behaviour);
         UseKeyring("org.quorbel.test.Unreadable");
-        EXPECT_THROW(KeyringPasswordStore(kShortPatience).Fetch(), PasswordStoreError);
+        EXPECT_THROW(KeyringPasswordStore(kOwnPatience).Fetch(), PasswordStoreError);
         EXPECT_EQ(keyring.storedSecret(), "kept");
     }
 }
@@ -306,11 +309,11 @@ TEST_F(KeyringTest, KeyThatCannotBeAgreedFailsFetchAndStore) {
     behaviour.publicValueOutsideGroup = true;
     FakeSecretService keyring("org.quorbel.test.NoKey", behaviour);
     UseKeyring("org.quorbel.test.NoKey");
-    KeyringPasswordStore prepared(kShortPatience);
+    KeyringPasswordStore prepared(kOwnPatience);
     prepared.PrepareFetch();
     EXPECT_THROW(prepared.Fetch(), PasswordStoreError);
-    EXPECT_THROW(KeyringPasswordStore(kShortPatience).Fetch(), PasswordStoreError);
-    EXPECT_THROW(KeyringPasswordStore(kShortPatience).Store("new"), PasswordStoreError);
+    EXPECT_THROW(KeyringPasswordStore(kOwnPatience).Fetch(), PasswordStoreError);
+    EXPECT_THROW(KeyringPasswordStore(kOwnPatience).Store("new"), PasswordStoreError);
     EXPECT_EQ(keyring.storedSecret(), "kept");
 }
 
