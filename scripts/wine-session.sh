@@ -13,7 +13,8 @@
 #
 # With QUORBEL_WINE_PREFIX_CACHE naming a folder (scripts/test.sh sets it for its run), the first
 # session keeps a copy of its prefix there, as it is right after the set-up, and every later
-# session starts from a copy of that instead of making its own (`wineboot -i` takes about 20 s).
+# session starts from a copy of that (scripts/copy-wine-prefix.sh) instead of making its own
+# (`wineboot -i` takes about 20 s).
 #
 #   scripts/wine-session.sh COMMAND [ARGUMENT...]
 set -euo pipefail
@@ -93,7 +94,7 @@ else
     exec 9>"$cache/lock"
     flock 9
     if [ -f "$cache/ready" ]; then
-        cp -a "$cache/prefix" "$WINEPREFIX"
+        "$(dirname "$0")/copy-wine-prefix.sh" "$cache/prefix" "$WINEPREFIX"
     else
         make_prefix
         # The wineserver writes the registry down when it ends.

@@ -489,7 +489,7 @@ make_prefix() { # folder
 # script's function before_wine, if any, runs before the first program; its function after_case,
 # if any, runs when the case ends, before Wine is stopped.
 start_wine() {
-    cp -a "$prefix" "$work/prefix"
+    "$scripts/copy-wine-prefix.sh" "$prefix" "$work/prefix"
     export WINEPREFIX=$work/prefix
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'

@@ -418,6 +418,7 @@ as_player=()
 start_player_wine() {
     local player=$work/player
     mkdir -p "$player/home"
+    # A real copy: the player is to own it all (scripts/copy-wine-prefix.sh).
     cp -a "$prefix" "$player/prefix"
     # Debian's Wine notes there where the wineserver of the prefix's maker listens.
     rm -f "$player/prefix/wineserver"
