@@ -1,3 +1,11 @@
+# One ctest test per GoogleTest source file of a program that holds several files' cases: the test
+# is named after its file and runs the program once, for that file's cases. Starting the program
+# once for each case would cost more than most cases take (half a second each under Wine).
+#
+#   add_google_test_files(PROGRAM SOURCES file... [PROPERTIES property value...])
+#
+# A file without cases (one of static_asserts) gets no test.
+#
 # The --gtest_filter that picks the cases of one GoogleTest source file out of a program that holds
 # several: every suite that the file's TEST, TEST_F and TEST_P lines name, with the instances of
 # its parameterised suites (Prefix/Suite.Case/N). The configuration stops where a filter could
@@ -30,4 +38,21 @@ function(google_test_file_filter variable source program)
     list(JOIN patterns ":" filter)
     set(${variable} ${filter} PARENT_SCOPE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+
+function(add_google_test_files program)
+    cmake_parse_arguments(arg "" "" "SOURCES;PROPERTIES" ${ARGN})
+    foreach(source IN LISTS arg_SOURCES)
+        # A file of checks made as it compiles (static_assert) has no cases to run.
+        file(STRINGS ${source} cases REGEX "^(TEST|TYPED_TEST)")
+        if(NOT cases)
+            continue()
+        endif()
+        get_filename_component(name ${source} NAME_WE)
+        google_test_file_filter(filter ${source} ${program})
+        add_test(NAME ${name} COMMAND ${program} --gtest_filter=${filter})
+        if(arg_PROPERTIES)
+            set_tests_properties(${name} PROPERTIES ${arg_PROPERTIES})
+        endif()
+    endforeach()
 endfunction()
