@@ -124,13 +124,24 @@ cleanup() {
 # xdotool, given up after the limit.
 xdo() { timeout "$LIMIT" xdotool "$@"; }
 
+# The pause between two looks at a condition: a read with a time limit from a FIFO that never
+# gets a line (run_case opens it), which costs no process, as sleep does at every look.
+never=
+nap() {
+    if [ -n "$never" ]; then
+        read -r -t 0.1 -u "$never" || true
+    else
+        sleep 0.1
+    fi
+}
+
 # Runs a command until it succeeds; the case fails with the message after the limit.
 wait_for() { # message command...
     local message=$1 deadline=$((SECONDS + LIMIT))
     shift
     until "$@"; do
         [ "$SECONDS" -lt "$deadline" ] || fail "$message"
-        sleep 0.05
+        nap
     done
 }
 
@@ -190,7 +201,7 @@ wait_starts() {
     local deadline=$((SECONDS + LIMIT))
     until has_starts "$1"; do
         [ "$SECONDS" -lt "$deadline" ] || fail "expected $1 starts, got: $(starts)"
-        sleep 0.05
+        nap
     done
 }
 
@@ -301,7 +312,7 @@ find_window() {
     local kind=$1 deadline=$((SECONDS + LIMIT)) found
     until found=$(windows_of_kind "$kind"); do
         [ "$SECONDS" -lt "$deadline" ] || fail "no $kind window appeared"
-        sleep 0.05
+        nap
     done
     head -n1 <<<"$found"
 }
@@ -538,6 +549,8 @@ run_case() {
     work=$(mktemp -d)
     game=$work/game
     trap cleanup EXIT
+    mkfifo "$work/never"
+    exec {never}<>"$work/never"
     # The mark of the programs that this case starts (games_running).
     export QUORBEL_E2E_WORK=$work
     SECONDS=0

@@ -288,7 +288,7 @@ expect_focus() { # what expected-line
     local deadline=$((SECONDS + LIMIT)) seen
     until seen=$(probe focus) && [ "$seen" = "$2" ]; do
         [ "$SECONDS" -lt "$deadline" ] || fail "$1: expected the focus on [$2], got [$seen]"
-        sleep 0.05
+        nap
     done
 }
 
@@ -593,7 +593,7 @@ press_until_box() {
     local deadline=$((SECONDS + 2))
     until windows_of_kind box >/dev/null; do
         [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
+        nap
     done
 }
 
