@@ -11,8 +11,8 @@
 # processor time that the Linux build leaves (its links, its generators), and goes on while the
 # Linux tests run, which mostly wait on displays and programs. The Windows tests start as soon as
 # their build is done, beside the Linux tests. Both phases run; the command fails when either
-# fails. Each phase's tests run side by side, as many at once as there are cores (a -j among the
-# arguments wins), the longest first; those that share something say so to ctest
+# fails. Each phase's tests run side by side, as many at once as there are cores (the Windows
+# tests one more; a -j among the arguments wins), the longest first; those that share something say so to ctest
 # (RESOURCE_LOCK). No test waits for ever.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,10 +65,12 @@ windows_phase() {
     fi
     echo "== Windows build took ${SECONDS}s (beside the Linux phase)"
     SECONDS=0
+    # One test more than there are cores: a Wine case keeps a core busy about two thirds of its
+    # time, waiting on Wine's programs for the rest.
     local status=0
     scripts/private-session.sh scripts/with-xvfb.sh 1024x768 scripts/wine-session.sh \
-        ctest --test-dir build-windows --output-on-failure -j"$(nproc)" --timeout 600 "$@" ||
-        status=$?
+        ctest --test-dir build-windows --output-on-failure -j"$(($(nproc) + 1))" --timeout 600 \
+        "$@" || status=$?
     echo "== Windows tests took ${SECONDS}s (beside the Linux tests)"
     return "$status"
 }
