@@ -5,9 +5,13 @@
 # median growth of the peak resident memory over the first decoding.
 #
 #   bench/picture-decoding.sh [runs]        (default 21 runs of each, alternating)
+#
+# It builds the benchmarks first, in a build folder configured with the tests (scripts/test.sh, or
+# BUILD_TESTING on; BUILD_DIR names another folder than build/).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
+cmake --build "$build" --target benchmarks >/dev/null
 program=$build/bench/PictureDecoding
 [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 runs=${1:-21}

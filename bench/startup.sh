@@ -19,12 +19,14 @@
 #                                             counted runs of each; 0 counted runs skips them)
 #
 # Runs in a private D-Bus session with a throwaway keyring, like the tests, holding a password
-# that the launcher fetches at start as it does for a player. Build first with the tests and
-# benchmarks (scripts/test.sh, or a build with BUILD_TESTING on).
+# that the launcher fetches at start as it does for a player. It builds the launcher and the
+# benchmarks first, in a build folder configured with the tests (scripts/test.sh, or BUILD_TESTING
+# on; BUILD_DIR names another folder than build/).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 if [ "${1:-}" != "--on-display" ]; then
+    cmake --build "$build" --target quorbel-launcher benchmarks >/dev/null
     exec "$top/scripts/private-session.sh" "$top/scripts/with-xvfb.sh" 1024x768 "$0" --on-display "$@"
 fi
 runs=${2:-15}

@@ -10,11 +10,13 @@
 #   bench/windows-startup.sh [runs]        (default 15 runs of each, in turn)
 #
 # Runs in a throwaway Wine prefix (scripts/wine-session.sh) whose wineserver is warm before the
-# first measured start. Build first: cmake --build build-windows (BUILD_DIR names another folder).
+# first measured start. It builds the launcher and the baselines first, in the Windows build folder
+# (scripts/test.sh configures build-windows; BUILD_DIR names another folder).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-windows}
 if [ "${1:-}" != "--in-session" ]; then
+    cmake --build "$build" --target quorbel-launcher benchmarks >/dev/null
     exec "$top/scripts/with-xvfb.sh" 1024x768 "$top/scripts/wine-session.sh" "$0" --in-session "$@"
 fi
 runs=${2:-15}
