@@ -184,18 +184,25 @@ SCRIPT
 # the end) joined by "|". A record is one file, its fields each ended by a NUL byte: 1 the process
 # id, 2 the show state asked for (STARTUPINFO's wShowWindow, -1 for none), 3 the current folder,
 # 4 the whole command line, 5 the program's name as it saw it, 6 on its arguments.
+# Read in the shell itself: the cases look at the records many times while they wait.
 record_fields() { # first [last]
-    local f
+    local f fields line IFS='|'
     for f in "$game"/bin/starts/*.start; do
         [ -e "$f" ] || continue
-        tr '\0' '\n' <"$f" | sed -n "$1,${2:-\$}p" | paste -sd'|'
+        mapfile -d '' fields <"$f"
+        line=${fields[*]:$(($1 - 1)):$((${2:-${#fields[@]}} - $1 + 1))}
+        echo "${line//$'\n'/|}"
     done
 }
 
 # The recorded starts, each as its arguments joined by "|".
 starts() { record_fields 6; }
 
-has_starts() { [ "$(record_fields 1 1 | wc -l)" -ge "$1" ]; }
+has_starts() {
+    local records=("$game"/bin/starts/*.start) count=0
+    [ ! -e "${records[0]}" ] || count=${#records[@]}
+    [ "$count" -ge "$1" ]
+}
 
 wait_starts() {
     local deadline=$((SECONDS + LIMIT))
