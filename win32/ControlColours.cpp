@@ -1,6 +1,7 @@
 #include "win32/ControlColours.h"
 
 #include "win32/controls/ComboBox.h"
+#include "win32/controls/FillShape.h"
 
 void ControlColours::Add(HWND window, ControlKind kind, ColourNumber colour) {
     HBRUSH brush = nullptr;
@@ -33,8 +34,9 @@ LRESULT ControlColours::Answer(HWND window, UINT message, HDC dc, HWND control) 
     if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
         // Labels and radio buttons lie on the page and show its face colour.
         SetTextColor(dc, RGB(0, 0, 0));
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        const int face = SystemColourIndex(ShapeColour::Face);
+        SetBkColor(dc, GetSysColor(face));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(face));
     }
     return DefWindowProcA(window, message, reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(control));

@@ -77,8 +77,10 @@ TForm1::TForm1(PasswordStore& passwords, QWidget* parent)
     ComboBox2 = Named<TComboBox>(controls, "ComboBox2");
     Image1 = Named<TImage>(controls, "Image1");
     Button3 = Named<TButton>(controls, "Button3");
-    for (std::size_t page = 0; page < kPages.size(); ++page)
+    for (std::size_t page = 0; page < kPages.size(); ++page) {
         pages_[page] = NamedControl(controls, kPages[page].panel);
+        firstFocus_[page] = NamedControl(controls, FirstFocusOfPage(page));
+    }
     SetTabWalk(controls);
 
     // Events, each handler inside the guard. The tab strip's handler comes after its first tab
@@ -128,9 +130,7 @@ void TForm1::TabSet1Change(int /*NewTab*/, bool& /*AllowChange*/) {
     // page.
     const PageSwitch change = PageSwitchFrom(TabSet1->TabIndex());
     pages_[change.page]->setVisible(true);
-    if (auto* first = findChild<QWidget*>(
-            QString::fromLatin1(change.focus.data(), qsizetype(change.focus.size()))))
-        first->setFocus(Qt::TabFocusReason);
+    firstFocus_[change.page]->setFocus(Qt::TabFocusReason);
     for (std::size_t other = 0; other < pages_.size(); ++other) {
         if (other != change.page)
             pages_[other]->setVisible(false);

@@ -85,7 +85,8 @@ private:
 
     FormRules rules_;
     HintController* hints_;
-    std::array<QWidget*, kPages.size()> pages_{}; // the panel of each tab
+    std::array<QWidget*, kPages.size()> pages_{};      // the panel of each tab
+    std::array<QWidget*, kPages.size()> firstFocus_{}; // what takes the focus as each page shows
     bool placed_ = false;
 };
 

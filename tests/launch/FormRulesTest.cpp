@@ -300,18 +300,41 @@ TEST(PasswordRun, UnreadableAtTheCloseIsNotReplaced) {
     EXPECT_EQ(passwords.kept(), "typed");
 }
 
+// A run whose form was created in a game folder with a stand-in game, for the presses that
+// follow the run's end.
+class FormRulesEnd : public testing::Test {
+protected:
+    FormRulesEnd() {
+        folder.WorkingIn();
+        rules.Create(settings);
+    }
+
+    // Presses every button three times and closes after each round: any start would fail loudly
+    // (the game is gone), any save would count or leave launcher.ini.
+    void ExpectNothingRuns() {
+        fs::remove(game.program());
+        fs::remove("launcher.ini");
+        const int stores = passwords.stores();
+        for (int press = 0; press < 3; ++press) {
+            EXPECT_EQ(rules.StartGame(settings), FormOutcome::Stay());
+            EXPECT_NO_THROW(rules.StartServer(settings, true));
+            EXPECT_EQ(rules.Close(settings), FormOutcome::Stay());
+        }
+        EXPECT_EQ(passwords.stores(), stores);
+        EXPECT_FALSE(fs::exists("launcher.ini"));
+    }
+
+    TemporaryDirectory folder;
+    StandInGame game{folder.path()};
+    MemoryPasswordStore passwords;
+    FormRules rules{passwords};
+    LaunchSettings settings;
+};
+
 // Once the close has succeeded nothing starts or saves again, however many presses follow; a
 // close that failed ends nothing.
-TEST(FormRulesEnd, NothingRunsOnceTheCloseHasSucceeded) {
-    TemporaryDirectory folder;
-    folder.WorkingIn();
-    StandInGame game(folder.path());
-    MemoryPasswordStore passwords;
-    FormRules rules(passwords);
-    LaunchSettings settings;
-    rules.Create(settings);
+TEST_F(FormRulesEnd, NothingRunsOnceTheCloseHasSucceeded) {
     settings.serverPassword = "pw";
-
     fs::create_directory("launcher.ini"); // the save fails while this is in the way
     EXPECT_THROW(rules.Close(settings), EInOutError);
     EXPECT_FALSE(rules.Ended());
@@ -321,41 +344,20 @@ TEST(FormRulesEnd, NothingRunsOnceTheCloseHasSucceeded) {
     EXPECT_EQ(rules.StartGame(settings), FormOutcome::End()); // the game starts, then the close
     EXPECT_TRUE(rules.Ended());
     EXPECT_TRUE(game.WaitForStarts(2));
-
-    // Any start from here on would fail loudly, any save would count.
-    fs::remove(game.program());
-    fs::remove("launcher.ini");
-    const int stores = passwords.stores();
-    for (int press = 0; press < 3; ++press) {
-        EXPECT_EQ(rules.StartGame(settings), FormOutcome::Stay());
-        EXPECT_NO_THROW(rules.StartServer(settings, true));
-        EXPECT_EQ(rules.Close(settings), FormOutcome::Stay());
-    }
-    EXPECT_EQ(passwords.stores(), stores);
-    EXPECT_FALSE(fs::exists("launcher.ini"));
+    ExpectNothingRuns();
 }
 
 // The end of the desktop session ends the program without the close operation: no press and no
 // close request that is still on its way saves, stores or starts anything.
-TEST(FormRulesEnd, NothingRunsOnceTheSessionHasEnded) {
-    TemporaryDirectory folder;
-    folder.WorkingIn();
-    StandInGame game(folder.path());
-    MemoryPasswordStore passwords;
-    FormRules rules(passwords);
-    LaunchSettings settings;
-    rules.Create(settings);
+TEST_F(FormRulesEnd, NothingRunsOnceTheSessionHasEnded) {
     settings.serverPassword = "typed";
-
     rules.EndSession();
     EXPECT_TRUE(rules.Ended());
-    fs::remove(game.program()); // any start would fail loudly
-    EXPECT_EQ(rules.StartGame(settings), FormOutcome::Stay());
-    EXPECT_NO_THROW(rules.StartServer(settings, true));
-    EXPECT_EQ(rules.Close(settings), FormOutcome::Stay());
+    EXPECT_FALSE(fs::exists("launcher.ini")); // the session's end saves nothing either
+    ExpectNothingRuns();
     EXPECT_EQ(passwords.stores(), 0);
-    EXPECT_FALSE(fs::exists("launcher.ini"));
 }
+
 // "Start the server" after the kept password could not be read, or was never asked for (the load
 // stopped before the sixth line): the password field is empty only because of that, so the
 // server would start public. It starts nothing, and says so, unless the player has edited the

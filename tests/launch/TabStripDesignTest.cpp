@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,9 +57,19 @@ TEST(TabStripDesign, PressesNearTheLabelsSelectTheirTab) {
 }
 
 TEST(TabStripDesign, LabelsFollowOneAnotherAtTheScale) {
-    EXPECT_EQ(Strip(13).TabSpan(0), (std::pair{14, 24}));
-    EXPECT_EQ(Strip(13).TabSpan(1), (std::pair{33, 53}));
-    EXPECT_EQ(Strip(26).TabSpan(1), (std::pair{56, 76}));
+    const struct {
+        const char* name;
+        int textHeight;
+        int tab;
+        std::pair<int, int> span; // the label's columns, the end excluded
+    } spans[] = {
+        {"first label", 13, 0, {14, 24}},
+        {"second label, 9 columns on", 13, 1, {33, 53}},
+        {"scaled: second label, 18 columns on", 26, 1, {56, 76}},
+    };
+    for (const auto& row : spans) {
+        EXPECT_EQ(Strip(row.textHeight).TabSpan(row.tab), row.span) << row.name;
+    }
     EXPECT_EQ(Strip(13).TabHeight(), 17);
     EXPECT_EQ(Strip(26).TabHeight(), 30);
 }
@@ -93,8 +104,17 @@ TEST(TabStripDesign, SelectedTabIsOpenAtTheTopAndTheOthersAreParted) {
         "FHHHHHHHHHHHHHHHHHHHHDDDDDDDDDDDHHHHHHHF", "FHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHF",
         "FHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHF", "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
     };
-    EXPECT_EQ(draw(0), firstSelected);
-    EXPECT_EQ(draw(1), secondSelected);
+    const struct {
+        const char* name;
+        int selected;
+        const Picture& picture;
+    } shapes[] = {
+        {"first tab selected", 0, firstSelected},
+        {"second tab selected", 1, secondSelected},
+    };
+    for (const auto& row : shapes) {
+        EXPECT_EQ(draw(row.selected), row.picture) << row.name;
+    }
     // The selected tab's rectangle, which screen readers are given, is the drawn one.
     EXPECT_EQ(strip.TabBounds(1), (ShapeRect{21, 2, 11, 7}));
     EXPECT_EQ(strip.LabelBounds(1), (ShapeRect{26, 4, 3, 3}));

@@ -1,6 +1,5 @@
 #include "win32/controls/FillShape.h"
 
-namespace {
 int SystemColourIndex(ShapeColour colour) {
     switch (colour) {
     case ShapeColour::Face:
@@ -14,7 +13,6 @@ int SystemColourIndex(ShapeColour colour) {
     }
     return COLOR_BTNFACE;
 }
-} // namespace
 
 void FillShape(HDC dc, const ShapeFill& shape) {
     const ShapeRect& a = shape.area;
