@@ -1,5 +1,6 @@
 #include "launch/SettingsFile.h"
 
+#include "launch/EInOutError.h"
 #include "launch/ErrorBoxText.h"
 #include "launch/LaunchTables.h"
 #include "launch/LineBreaks.h"
@@ -48,13 +49,29 @@ struct NumberLines {
     std::string detail;
 };
 
+// The longest text that a line of the file holds before its line end, as the next load reads it.
+constexpr std::size_t kLongestText = SettingsReader::kLongestLine - (kLineEnd.size() - 1);
+
+// A text written longer than that would stop every later load at its line, and every close after
+// it: such a text is not written at all. `what` names the text, capitalised.
+void RequireReadableBack(std::string_view text, const char* what) {
+    if (text.size() > kLongestText) {
+        throw EInOutError::UnreadableLine(std::string(what) + " is longer than the " +
+                                          std::to_string(kLongestText) +
+                                          " bytes that a line of launcher.ini holds");
+    }
+}
+
 // The password never goes into the file (only a sixth line written by hand does), so a line
-// break in it does not keep the file from being written.
+// break in it does not keep the file from being written. The sixth line was read from the file,
+// so it fits.
 std::vector<std::string_view> FilePieces(const LaunchSettings& settings, const NumberLines& numbers,
                                          std::string_view sixthLine) {
     RequireSingleLine(settings.playersText, "the players text");
     RequireSingleLine(settings.serverName, "the server name");
     RequireSingleLine(sixthLine, "the sixth line");
+    RequireReadableBack(settings.playersText, "The players text");
+    RequireReadableBack(settings.serverName, "The server name");
     return {
         numbers.resolution,   kLineEnd, numbers.windowMode,  kLineEnd, numbers.detail, kLineEnd,
         settings.playersText, kLineEnd, settings.serverName, kLineEnd, sixthLine,      kLineEnd};

@@ -389,6 +389,36 @@ TEST_F(SettingsFileTest, FailedFileWriteLeavesThePasswordStoreAlone) {
     EXPECT_EQ(passwords.kept(), kKept);
 }
 
+// A text is saved only as long as the next load can read it back: one byte more than a line of
+// launcher.ini holds before its CR LF (a pasted megabyte, say) fails the save, naming the text,
+// and leaves the file and the keyring as they were.
+TEST_F(SettingsFileTest, TextsTooLongToReadBackAreNotSaved) {
+    const std::string longest(SettingsReader::kLongestLine - 1, 'n');
+    const LaunchSettings atTheBound = MakeSettings(5, 0, 3, longest, longest, "pw");
+    SaveSettings(atTheBound, passwords, run);
+    LaunchSettings loaded;
+    LoadSettings(loaded, passwords, run);
+    EXPECT_TRUE(loaded == atTheBound) << "the longest texts did not come back";
+
+    const std::string saved = ReadBytes("launcher.ini");
+    const std::string longer = longest + "n";
+    for (const auto& [settings, message] : std::vector<std::pair<LaunchSettings, std::string>>{
+             {MakeSettings(5, 0, 3, "8", longer, "other pw"),
+              "The server name is longer than the 131071 bytes that a line of launcher.ini holds"},
+             {MakeSettings(5, 0, 3, longer, "Arena", "other pw"),
+              "The players text is longer than the 131071 bytes that a line of launcher.ini "
+              "holds"}}) {
+        try {
+            SaveSettings(settings, passwords, run);
+            ADD_FAILURE() << "saved: " << message;
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.message(), message);
+        }
+        EXPECT_TRUE(ReadBytes("launcher.ini") == saved) << message;
+        EXPECT_EQ(passwords.kept(), "pw");
+    }
+}
+
 // Lines far longer than any read buffer, with their CR LF (or a lone CR) at every position near
 // the 64 KiB boundaries, and a text as long as a line may be with lone CRs scattered through it.
 TEST_F(SettingsFileTest, LongLinesLoadWhole) {
