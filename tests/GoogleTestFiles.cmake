@@ -4,7 +4,7 @@
 #
 #   add_google_test_files(PROGRAM SOURCES file... [PROPERTIES property value...])
 #
-# A file without cases (one of static_asserts) gets no test.
+# A file without GoogleTest's macros (one of static_asserts) gets no test.
 #
 # The --gtest_filter that picks the cases of one GoogleTest source file out of a program that holds
 # several: every suite that the file's TEST, TEST_F and TEST_P lines name, with the instances of
@@ -43,8 +43,10 @@ endfunction()
 function(add_google_test_files program)
     cmake_parse_arguments(arg "" "" "SOURCES;PROPERTIES" ${ARGN})
     foreach(source IN LISTS arg_SOURCES)
-        # A file of checks made as it compiles (static_assert) has no cases to run.
-        file(STRINGS ${source} cases REGEX "^(TEST|TYPED_TEST)")
+        # A file of checks made as it compiles (static_assert) has no cases to run; one that names
+        # GoogleTest's macros anywhere goes on to the filter, which stops where it finds no suite.
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+        file(STRINGS ${source} cases REGEX "TEST")
         if(NOT cases)
             continue()
         endif()
