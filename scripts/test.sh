@@ -12,8 +12,8 @@
 # Linux tests run, which mostly wait on displays and programs. The Windows tests start as soon as
 # their build is done, beside the Linux tests. Both phases run; the command fails when either
 # fails. Each phase's tests run side by side, as many at once as there are cores (the Windows
-# tests one more; a -j among the arguments wins), the longest first; those that share something say so to ctest
-# (RESOURCE_LOCK). No test waits for ever.
+# tests one more; a -j among the arguments wins), the longest first; those that share something
+# say so to ctest (RESOURCE_LOCK). No test waits for ever.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
