@@ -214,6 +214,17 @@ case_pasted_line_break() {
     close_saves $'2\r\n1\r\n2\r\n4\r\nFirst line\r\n\r\n'
 }
 
+# A lone CR is a line break too: a name pasted with one starts the server and is saved up to it.
+case_pasted_carriage_return() {
+    open_window
+    click "${SERVER_TAB[@]}"
+    paste_into "${NAME_EDIT[@]}" $'Alpha\rBeta'
+    click "${START_BUTTON[@]}"
+    wait_starts 1
+    expect_eq "server" "-d|-c4|-nAlpha" "$(starts)"
+    close_saves $'2\r\n1\r\n2\r\n4\r\nAlpha\r\n\r\n'
+}
+
 # A folder named launcher.ini: the close fails with a box and the window stays; once the name is
 # free, the close writes the file.
 case_folder_settings_file() {

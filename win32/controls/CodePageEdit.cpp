@@ -39,6 +39,21 @@ void Refuse(EditState& state, std::wstring_view character) {
     refusalShowing = false;
 }
 
+// The field holds one line: a text put in with a line break (the edit keeps a lone CR) is cut
+// there. The field held none before, so the break came with the text that ends at the caret.
+void CutAtLineBreak(HWND edit, std::wstring& text) {
+    const std::size_t lineBreak = text.find_first_of(L"\r\n");
+    if (lineBreak == std::wstring::npos) {
+        return;
+    }
+    DWORD caret = 0;
+    SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    const std::size_t end = lineBreak < caret ? caret : text.size();
+    text.erase(lineBreak, end - lineBreak);
+    SetWindowTextW(edit, text.c_str());
+    SendMessageW(edit, EM_SETSEL, lineBreak, lineBreak);
+}
+
 // After the outermost message: a change of the text is taken when the code page holds it, and
 // undone otherwise.
 void Review(HWND edit, EditState& state, UINT message) {
@@ -50,6 +65,7 @@ void Review(HWND edit, EditState& state, UINT message) {
         SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
     } else if (SendMessageW(edit, EM_GETMODIFY, 0, 0) != 0) {
         std::wstring text = WideWindowText(edit);
+        CutAtLineBreak(edit, text);
         if (const auto outside = FirstCharacterOutside(text, state.codePage)) {
             const std::wstring character = text.substr(outside->position, outside->length);
             SetWindowTextW(edit, state.accepted.c_str());
