@@ -161,3 +161,5 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
     Handle([this] { Close(); });
 }
+
+#include "moc_Unit1.cpp"

@@ -9,7 +9,7 @@
 
 #include <QAccessible>
 #include <QMetaEnum>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -4,7 +4,7 @@
 #include "window/ByteText.h"
 #include "tests/support/QtTestMain.h"
 
-#include <QtTest>
+#include <QTest>
 #include <string>
 
 class ByteTextTest : public QObject {

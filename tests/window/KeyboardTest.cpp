@@ -9,7 +9,7 @@
 
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class KeyboardTest : public QObject {

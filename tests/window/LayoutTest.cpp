@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QToolTip>
-#include <QtTest>
 #include <memory>
 #include <string>
 

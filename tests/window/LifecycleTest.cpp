@@ -10,7 +10,7 @@
 #include "tests/support/TestForm.h"
 #include "tests/support/WindowsStandInGame.h"
 
-#include <QtTest>
+#include <QTest>
 #include <filesystem>
 #include <functional>
 #include <optional>

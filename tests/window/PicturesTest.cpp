@@ -8,7 +8,7 @@
 #include "window/JpegPicture.h"
 #include "window/controls/Image.h"
 
-#include <QtTest>
+#include <QTest>
 
 class PicturesTest : public QObject {
     Q_OBJECT

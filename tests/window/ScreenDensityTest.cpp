@@ -7,7 +7,7 @@
 #include "window/Pictures.h"
 #include "window/Unit1.h"
 
-#include <QtTest>
+#include <QTest>
 
 class ScreenDensityTest : public QObject {
     Q_OBJECT

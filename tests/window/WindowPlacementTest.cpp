@@ -6,7 +6,7 @@
 #include "window/Unit1.h"
 
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 class WindowPlacementTest : public QObject {
     Q_OBJECT

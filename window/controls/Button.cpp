@@ -51,3 +51,5 @@ void TButton::paintEvent(QPaintEvent* event) {
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }
+
+#include "moc_Button.cpp"

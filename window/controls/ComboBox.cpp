@@ -162,3 +162,5 @@ void TComboBox::textEdited() {
     edit->setText(text);
     edit->setCursorPosition(cursor);
 }
+
+#include "moc_ComboBox.cpp"

@@ -53,3 +53,5 @@ void TEdit::focusInEvent(QFocusEvent* event) {
         selectAll();
     }
 }
+
+#include "moc_Edit.cpp"

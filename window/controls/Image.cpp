@@ -21,3 +21,5 @@ void TImage::paintEvent(QPaintEvent*) {
     unscaled.setDevicePixelRatio(devicePixelRatioF());
     painter.drawPixmap(0, 0, unscaled);
 }
+
+#include "moc_Image.cpp"

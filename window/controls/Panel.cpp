@@ -31,3 +31,5 @@ void TPanel::paintEvent(QPaintEvent*) {
     for (const ShapeFill& shape : PanelBevel(width(), height()))
         FillShape(painter, shape);
 }
+
+#include "moc_Panel.cpp"

@@ -81,3 +81,5 @@ void TRadioGroup::paintEvent(QPaintEvent*) {
     for (const ShapeFill& shape : RadioGroupFrame(width(), height(), kRadioFrameTop))
         FillShape(painter, shape);
 }
+
+#include "moc_RadioGroup.cpp"

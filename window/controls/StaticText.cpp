@@ -16,3 +16,5 @@ TStaticText::TStaticText(const QString& caption, QWidget* parent) : QLabel(paren
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
 }
+
+#include "moc_StaticText.cpp"

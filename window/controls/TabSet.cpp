@@ -115,3 +115,5 @@ void TTabSet::paintEvent(QPaintEvent*) {
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tabs_[i]);
     }
 }
+
+#include "moc_TabSet.cpp"

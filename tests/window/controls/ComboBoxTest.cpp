@@ -9,7 +9,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
-#include <QtTest>
+#include <QTest>
 
 class EditTest : public QObject {
     Q_OBJECT

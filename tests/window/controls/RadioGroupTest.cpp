@@ -4,7 +4,7 @@
 #include "tests/support/QtTestMain.h"
 
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 class RadioGroupTest : public QObject {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include "window/WindowFont.h"
 
 #include <QAccessible>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TabSetTest : public QObject {
