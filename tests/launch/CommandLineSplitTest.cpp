@@ -1,5 +1,7 @@
 #include "launch/CommandLineSplit.h"
 
+#include "tests/support/CodePageLeadBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,16 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EightBitBytes", "p \xe9t\xff\x01", {"p", "\xe9t\xff\x01"}},
         SplitCase{"EmptyLine", "", {}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
-
-// The lead bytes of two code pages with characters of two bytes, as Windows' tables give them:
-// Japanese Shift-JIS (932) and Chinese GBK (936).
-bool IsLeadByteOf932(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool IsLeadByteOf936(unsigned char byte) {
-    return byte >= 0x81 && byte <= 0xFE;
-}
 
 struct LeadByteCase {
     const char* name;

@@ -9,6 +9,7 @@
 #include "launch/SettingsFile.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
+#include "tests/support/MakeSettings.h"
 #include "tests/support/MemoryPasswordStore.h"
 #include "tests/support/StandInGame.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -37,7 +38,6 @@ namespace {
 using Cause = PasswordStoreError::Cause;
 
 const std::string kHead = "2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n";
-const std::string kDefaultFile = kHead + "\r\n";
 const char kKept[] = "kept";
 const char kStays[] =
     "The keyring refused the password. The password written on the sixth line of launcher.ini "
@@ -132,26 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt, std::nullopt, "", kKept, kKept, "", ""},
         RunCase{"NoFileEmptiedFieldRemovesWhatWasShown", std::nullopt, Fetch::Gives,
                 Start::Readable, "", std::nullopt, "", kKept, "", "", ""},
-        RunCase{"DefaultFileEmptiedFieldRemovesWhatWasShown", kDefaultFile, Fetch::Gives,
+        RunCase{"DefaultFileEmptiedFieldRemovesWhatWasShown", kDefaultSettingsFile, Fetch::Gives,
                 Start::Readable, "", std::nullopt, "", kKept, "", "", ""},
         // A run that never read the kept password leaves it alone.
         RunCase{"NoFileFetchRefused", std::nullopt, Fetch::Refused, Start::Readable, std::nullopt,
                 std::nullopt, "password", "", kKept, "", ""},
-        RunCase{"FetchRefused", kDefaultFile, Fetch::Refused, Start::Readable, std::nullopt,
+        RunCase{"FetchRefused", kDefaultSettingsFile, Fetch::Refused, Start::Readable, std::nullopt,
                 std::nullopt, "password", "", kKept, "", ""},
-        RunCase{"StorageMissingSaysNothing", kDefaultFile, Fetch::Missing, Start::Readable,
+        RunCase{"StorageMissingSaysNothing", kDefaultSettingsFile, Fetch::Missing, Start::Readable,
                 std::nullopt, Cause::Missing, "", "", kKept, "", ""},
         RunCase{"BadNumberStopsBeforeTheFetch", kBadNumber, Fetch::Gives, Start::Readable,
                 std::nullopt, std::nullopt, "106", "", kKept, "by hand", ""},
-        RunCase{"LockedAtStart", kDefaultFile, Fetch::Gives, Start::Locked, std::nullopt,
+        RunCase{"LockedAtStart", kDefaultSettingsFile, Fetch::Gives, Start::Locked, std::nullopt,
                 std::nullopt, "32", "", kKept, "", ""},
         // A typed password is always stored.
-        RunCase{"FetchRefusedTypedIsStored", kDefaultFile, Fetch::Refused, Start::Readable, "typed",
-                std::nullopt, "password", "", "typed", "", ""},
+        RunCase{"FetchRefusedTypedIsStored", kDefaultSettingsFile, Fetch::Refused, Start::Readable,
+                "typed", std::nullopt, "password", "", "typed", "", ""},
         RunCase{"BadNumberTypedIsStored", kBadNumber, Fetch::Gives, Start::Readable, "typed",
                 std::nullopt, "106", "", "typed", "by hand", ""},
-        RunCase{"TypedRefusedNeverGoesToTheFile", kDefaultFile, Fetch::Gives, Start::Readable,
-                "typed", Cause::Refused, "", kKept, kKept, "", "The keyring refused the password"},
+        RunCase{"TypedRefusedNeverGoesToTheFile", kDefaultSettingsFile, Fetch::Gives,
+                Start::Readable, "typed", Cause::Refused, "", kKept, kKept, "",
+                "The keyring refused the password"},
         // A password written by hand moves to the store, and stays in the file until it has.
         RunCase{"ByHandMovesToTheStore", kByHand, Fetch::Gives, Start::Readable, std::nullopt,
                 std::nullopt, "", "by hand", "by hand", "", ""},
@@ -197,7 +198,7 @@ TEST(PasswordRun, ByHandStaysUntilAStoreSucceeds) {
     }
     MemoryPasswordStore working(kKept);
     SaveSettings(settings, working, run);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultSettingsFile);
     EXPECT_EQ(working.kept(), "by hand");
 }
 
@@ -274,7 +275,7 @@ TEST(PasswordRun, ByHandEqualToTheKeptIsStoredAndLeavesTheFile) {
     LoadSettings(settings, passwords, run);
     SaveSettings(settings, passwords, run);
     EXPECT_EQ(passwords.stores(), 1);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultSettingsFile);
 }
 
 // A run that could not read launcher.ini at start does not replace a file that it cannot read at
@@ -451,7 +452,7 @@ std::vector<std::string> ServerWith(const std::string& password) {
 INSTANTIATE_TEST_SUITE_P(
     Starts, ServerStartTest,
     testing::Values(ServerStartCase{"ReadFailedUntouchedRefuses",
-                                    kDefaultFile,
+                                    kDefaultSettingsFile,
                                     Fetch::Refused,
                                     kKept,
                                     std::nullopt,
@@ -464,18 +465,18 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::nullopt,
                                     kUnreadRefusal,
                                     {}},
-                    ServerStartCase{"ReadFailedTypedStarts", kDefaultFile, Fetch::Refused, kKept,
-                                    "typed", "", ServerWith("typed")},
-                    ServerStartCase{"ReadFailedEmptiedByThePlayerStarts", kDefaultFile,
+                    ServerStartCase{"ReadFailedTypedStarts", kDefaultSettingsFile, Fetch::Refused,
+                                    kKept, "typed", "", ServerWith("typed")},
+                    ServerStartCase{"ReadFailedEmptiedByThePlayerStarts", kDefaultSettingsFile,
                                     Fetch::Refused, kKept, "", "", kPublicServer},
-                    ServerStartCase{"NoStoreAtAllStarts", kDefaultFile, Fetch::Missing, kKept,
+                    ServerStartCase{"NoStoreAtAllStarts", kDefaultSettingsFile, Fetch::Missing,
+                                    kKept, std::nullopt, "", kPublicServer},
+                    ServerStartCase{"NothingKeptStarts", kDefaultSettingsFile, Fetch::Gives, "",
                                     std::nullopt, "", kPublicServer},
-                    ServerStartCase{"NothingKeptStarts", kDefaultFile, Fetch::Gives, "",
-                                    std::nullopt, "", kPublicServer},
-                    ServerStartCase{"KeptPasswordStarts", kDefaultFile, Fetch::Gives, kKept,
+                    ServerStartCase{"KeptPasswordStarts", kDefaultSettingsFile, Fetch::Gives, kKept,
                                     std::nullopt, "", ServerWith(kKept)},
-                    ServerStartCase{"KeptPasswordEmptiedStarts", kDefaultFile, Fetch::Gives, kKept,
-                                    "", "", kPublicServer},
+                    ServerStartCase{"KeptPasswordEmptiedStarts", kDefaultSettingsFile, Fetch::Gives,
+                                    kKept, "", "", kPublicServer},
                     ServerStartCase{"ByHandSixthLineStarts", kByHand, Fetch::Refused, kKept,
                                     std::nullopt, "", ServerWith("by hand")},
                     // The load stopped before the sixth line, so the store was never asked: the
@@ -510,15 +511,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ServerStartCase{"BadNumberLineEmptiedByThePlayerStarts", kBadNumberEmptySixth,
                                     Fetch::Gives, kKept, "", "", kPublicServer},
                     ServerStartCase{"UnreadableFileKeptRefuses",
-                                    kDefaultFile,
+                                    kDefaultSettingsFile,
                                     Fetch::Gives,
                                     kKept,
                                     std::nullopt,
                                     kUnseenRefusal,
                                     {},
                                     Start::Locked},
-                    ServerStartCase{"UnreadableFileNothingKeptStarts", kDefaultFile, Fetch::Gives,
-                                    "", std::nullopt, "", kPublicServer, Start::Locked}),
+                    ServerStartCase{"UnreadableFileNothingKeptStarts", kDefaultSettingsFile,
+                                    Fetch::Gives, "", std::nullopt, "", kPublicServer,
+                                    Start::Locked}),
     [](const testing::TestParamInfo<ServerStartCase>& info) { return info.param.name; });
 
 // The store that "Start the server" asked after a load that stopped before the sixth line is still

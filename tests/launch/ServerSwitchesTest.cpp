@@ -7,6 +7,7 @@
 #include "launch/CommandLines.h"
 #include "launch/Exception.h"
 #include "launch/FormRules.h"
+#include "tests/support/CodePageLeadBytes.h"
 #include "tests/support/MakeSettings.h"
 #include "tests/support/MemoryPasswordStore.h"
 #include "tests/support/StandInGame.h"
@@ -214,15 +215,6 @@ INSTANTIATE_TEST_SUITE_P(
             "PlayersQuoteTakesThePassword", R"(4")", "", "pw", "", {}, kPlayersQuoteUnpaired},
         SwitchCase{"PlayersAndNameBothWrong", "4 -t", R"(Lan\)", "pw", "", {}, kPlayersSplit}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
-
-// The lead bytes of Japanese Shift-JIS (932) and Chinese GBK (936), as Windows' tables give them.
-bool IsLeadByteOf932(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool IsLeadByteOf936(unsigned char byte) {
-    return byte >= 0x81 && byte <= 0xFE;
-}
 
 struct CodePageCase {
     const char* name;

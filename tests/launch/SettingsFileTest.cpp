@@ -12,12 +12,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-const std::string kDefaultFile = "2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n";
-const char* const kKept = "kept in the keyring";
+const char* const kKeptPassword = "kept in the keyring";
 
 // The defaults with the password fetched from the store.
 LaunchSettings DefaultsFetched() {
-    return MakeSettings(2, 1, 2, "4", "My Quorbel Server", kKept);
+    return MakeSettings(2, 1, 2, "4", "My Quorbel Server", kKeptPassword);
 }
 
 class SettingsFileTest : public testing::Test {
@@ -25,7 +24,7 @@ protected:
     void SetUp() override { folder.WorkingIn(); }
 
     TemporaryDirectory folder;
-    MemoryPasswordStore passwords{kKept};
+    MemoryPasswordStore passwords{kKeptPassword};
     SettingsRun run;
 };
 
@@ -71,7 +70,7 @@ TEST_P(LoadSettingsTest, ReadsTheFileLineByLine) {
     EXPECT_EQ(errorCode, c.errorCode);
     EXPECT_EQ(settings, c.expected);
     // The password storage is asked exactly when the sixth line is reached and empty.
-    EXPECT_EQ(passwords.fetches(), c.expected.serverPassword == kKept ? 1 : 0);
+    EXPECT_EQ(passwords.fetches(), c.expected.serverPassword == kKeptPassword ? 1 : 0);
     EXPECT_EQ(passwords.stores(), 0);
     EXPECT_EQ(ReadBytes("launcher.ini"), bytes);
 }
@@ -79,56 +78,63 @@ TEST_P(LoadSettingsTest, ReadsTheFileLineByLine) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, LoadSettingsTest,
     testing::Values(
-        LoadCase{"DefaultSave", kDefaultFile, DefaultsFetched()},
+        LoadCase{"DefaultSave", kDefaultSettingsFile, DefaultsFetched()},
         LoadCase{"TypicalRun", "5\r\n0\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n",
-                 MakeSettings(5, 0, 2, "4", "My Quorbel Server", kKept)},
-        LoadCase{"EmptyFile", "", MakeSettings(0, 0, 0, "", "", kKept)},
-        LoadCase{"OnlyNumberLines", "8\r\n0\r\n3\r\n", MakeSettings(8, 0, 3, "", "", kKept)},
+                 MakeSettings(5, 0, 2, "4", "My Quorbel Server", kKeptPassword)},
+        LoadCase{"EmptyFile", "", MakeSettings(0, 0, 0, "", "", kKeptPassword)},
+        LoadCase{"OnlyNumberLines", "8\r\n0\r\n3\r\n",
+                 MakeSettings(8, 0, 3, "", "", kKeptPassword)},
         LoadCase{"NoFinalLineEnd", "2\r\n1\r\n2\r\n16\r\nArena",
-                 MakeSettings(2, 1, 2, "16", "Arena", kKept)},
-        LoadCase{"NumberAtEndOfData", "5", MakeSettings(5, 0, 0, "", "", kKept)},
-        LoadCase{"ResolutionBeyondTable", "9\r\n1\r\n2\r\n", MakeSettings(-1, 1, 2, "", "", kKept)},
-        LoadCase{"ResolutionNegative", "-5\r\n1\r\n2\r\n", MakeSettings(-1, 1, 2, "", "", kKept)},
-        LoadCase{"DetailBeyondTable", "2\r\n1\r\n4\r\n", MakeSettings(2, 1, -1, "", "", kKept)},
-        LoadCase{"WindowModeSeven", "2\r\n7\r\n2\r\n", MakeSettings(2, 1, 2, "", "", kKept)},
-        LoadCase{"WindowModeTwo", "2\r\n2\r\n2\r\n", MakeSettings(2, 1, 2, "", "", kKept)},
-        LoadCase{"WindowModeMinusFive", "2\r\n-5\r\n2\r\n", MakeSettings(2, -1, 2, "", "", kKept)},
+                 MakeSettings(2, 1, 2, "16", "Arena", kKeptPassword)},
+        LoadCase{"NumberAtEndOfData", "5", MakeSettings(5, 0, 0, "", "", kKeptPassword)},
+        LoadCase{"ResolutionBeyondTable", "9\r\n1\r\n2\r\n",
+                 MakeSettings(-1, 1, 2, "", "", kKeptPassword)},
+        LoadCase{"ResolutionNegative", "-5\r\n1\r\n2\r\n",
+                 MakeSettings(-1, 1, 2, "", "", kKeptPassword)},
+        LoadCase{"DetailBeyondTable", "2\r\n1\r\n4\r\n",
+                 MakeSettings(2, 1, -1, "", "", kKeptPassword)},
+        LoadCase{"WindowModeSeven", "2\r\n7\r\n2\r\n",
+                 MakeSettings(2, 1, 2, "", "", kKeptPassword)},
+        LoadCase{"WindowModeTwo", "2\r\n2\r\n2\r\n", MakeSettings(2, 1, 2, "", "", kKeptPassword)},
+        LoadCase{"WindowModeMinusFive", "2\r\n-5\r\n2\r\n",
+                 MakeSettings(2, -1, 2, "", "", kKeptPassword)},
         LoadCase{"BlanksAndTabsAroundNumbers", " \t5\t \r\n  0 \r\n\t3\r\n",
-                 MakeSettings(5, 0, 3, "", "", kKept)},
+                 MakeSettings(5, 0, 3, "", "", kKeptPassword)},
         LoadCase{"ControlBytesBeforeNumber",
                  "\x01\x02\x1f"
                  "5\r\n0\r\n3\r\n",
-                 MakeSettings(5, 0, 3, "", "", kKept)},
-        LoadCase{"SignZerosAndHex", "+0005\r\n$0\r\n0x3\r\n", MakeSettings(5, 0, 3, "", "", kKept)},
+                 MakeSettings(5, 0, 3, "", "", kKeptPassword)},
+        LoadCase{"SignZerosAndHex", "+0005\r\n$0\r\n0x3\r\n",
+                 MakeSettings(5, 0, 3, "", "", kKeptPassword)},
         LoadCase{"HexAllBitsIsMinusOne", "2\r\n$FFFFFFFF\r\n2\r\n",
-                 MakeSettings(2, -1, 2, "", "", kKept)},
+                 MakeSettings(2, -1, 2, "", "", kKeptPassword)},
         LoadCase{"NumberThenWords", "5 is the resolution\r\n0 windowed\r\n3\r\n",
-                 MakeSettings(5, 0, 3, "", "", kKept)},
+                 MakeSettings(5, 0, 3, "", "", kKeptPassword)},
         // Only the first 32 bytes of a run are judged; the rest goes with the line.
         LoadCase{"LongRunOfZeros",
                  std::string(32, '0') + "7\r\n" + std::string(32, '0') + "x\r\n3\r\n",
-                 MakeSettings(0, 0, 3, "", "", kKept)},
+                 MakeSettings(0, 0, 3, "", "", kKeptPassword)},
         LoadCase{"EmptyFirstLineShiftsEverything", "\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n",
-                 MakeSettings(1, 1, -1, "My Quorbel Server", "", kKept)},
+                 MakeSettings(1, 1, -1, "My Quorbel Server", "", kKeptPassword)},
         LoadCase{"BlankLinesBeforeNumbers", "\r\n \r\n\t\r\n6\r\n\r\n0\r\n1\r\n",
-                 MakeSettings(6, 0, 1, "", "", kKept)},
+                 MakeSettings(6, 0, 1, "", "", kKeptPassword)},
         LoadCase{"LineFeedsOnly", "5\n0\n2\n8\nArena\n\n",
-                 MakeSettings(5, 0, 2, "8", "Arena", kKept)},
+                 MakeSettings(5, 0, 2, "8", "Arena", kKeptPassword)},
         LoadCase{"CarriageReturnsOnlyReadAsOneLine", "5\r0\r2\r8\rArena\r\r",
-                 MakeSettings(5, 0, 0, "", "", kKept)},
+                 MakeSettings(5, 0, 0, "", "", kKeptPassword)},
         LoadCase{"LoneCarriageReturnsLeftOutOfTexts", "2\r\n1\r\n2\r\n1\r6\r\nMy\rServer\r\r\n\r\n",
-                 MakeSettings(2, 1, 2, "16", "MyServer", kKept)},
+                 MakeSettings(2, 1, 2, "16", "MyServer", kKeptPassword)},
         LoadCase{"TextsKeepBlanksAndTabs", "2\r\n1\r\n2\r\n  many \r\n\t My Server \t\r\n\r\n",
-                 MakeSettings(2, 1, 2, "  many ", "\t My Server \t", kKept)},
-        LoadCase{"PasswordOnSixthLine", kDefaultFile.substr(0, 31) + "secret word\r\n",
+                 MakeSettings(2, 1, 2, "  many ", "\t My Server \t", kKeptPassword)},
+        LoadCase{"PasswordOnSixthLine", kDefaultSettingsFile.substr(0, 31) + "secret word\r\n",
                  MakeSettings(2, 1, 2, "4", "My Quorbel Server", "secret word")},
-        LoadCase{"BlankPassword", kDefaultFile.substr(0, 31) + " \r\n",
+        LoadCase{"BlankPassword", kDefaultSettingsFile.substr(0, 31) + " \r\n",
                  MakeSettings(2, 1, 2, "4", "My Quorbel Server", " ")},
-        LoadCase{"CarriageReturnOnlyPasswordLine", kDefaultFile.substr(0, 31) + "\r\r\n",
+        LoadCase{"CarriageReturnOnlyPasswordLine", kDefaultSettingsFile.substr(0, 31) + "\r\r\n",
                  DefaultsFetched()},
-        LoadCase{"NothingReadAfterSixthLine", kDefaultFile + "$$$ not a number\r\n\x01garbage",
-                 DefaultsFetched()},
-        LoadCase{"PasswordLineAtEndOfData", kDefaultFile.substr(0, 31) + "pw",
+        LoadCase{"NothingReadAfterSixthLine",
+                 kDefaultSettingsFile + "$$$ not a number\r\n\x01garbage", DefaultsFetched()},
+        LoadCase{"PasswordLineAtEndOfData", kDefaultSettingsFile.substr(0, 31) + "pw",
                  MakeSettings(2, 1, 2, "4", "My Quorbel Server", "pw")}),
     LoadCaseName);
 
@@ -157,30 +163,30 @@ INSTANTIATE_TEST_SUITE_P(
 // anywhere else its bytes are a text's bytes, or no number.
 INSTANTIATE_TEST_SUITE_P(
     ByteOrderMarks, LoadSettingsTest,
-    testing::Values(LoadCase{"AtTheStart", "\xEF\xBB\xBF" + kDefaultFile, DefaultsFetched()},
-                    LoadCase{"AtTheStartWithPassword",
-                             "\xEF\xBB\xBF"
-                             "5\r\n0\r\n3\r\n8\r\nArena\r\npw\r\n",
-                             MakeSettings(5, 0, 3, "8", "Arena", "pw")},
-                    LoadCase{"AloneInTheFile", "\xEF\xBB\xBF",
-                             MakeSettings(0, 0, 0, "", "", kKept)},
-                    LoadCase{"InsideTexts",
-                             "2\r\n1\r\n2\r\n\xEF\xBB\xBF"
-                             "4\r\n\xEF\xBB\xBFName\r\n\xEF\xBB\xBF\r\n",
-                             MakeSettings(2, 1, 2,
-                                          "\xEF\xBB\xBF"
-                                          "4",
-                                          "\xEF\xBB\xBFName", "\xEF\xBB\xBF")},
-                    LoadCase{"TwiceAtTheStart", "\xEF\xBB\xBF\xEF\xBB\xBF" + kDefaultFile,
-                             MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106},
-                    LoadCase{"AfterBlanks", " \xEF\xBB\xBF" + kDefaultFile,
-                             MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106},
-                    LoadCase{"BeforeTheSecondNumber",
-                             "5\r\n\xEF\xBB\xBF"
-                             "0\r\n3\r\n",
-                             MakeSettings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
-                    LoadCase{"PartOfAMark", "\xEF\xBB" + kDefaultFile,
-                             MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106}),
+    testing::Values(
+        LoadCase{"AtTheStart", "\xEF\xBB\xBF" + kDefaultSettingsFile, DefaultsFetched()},
+        LoadCase{"AtTheStartWithPassword",
+                 "\xEF\xBB\xBF"
+                 "5\r\n0\r\n3\r\n8\r\nArena\r\npw\r\n",
+                 MakeSettings(5, 0, 3, "8", "Arena", "pw")},
+        LoadCase{"AloneInTheFile", "\xEF\xBB\xBF", MakeSettings(0, 0, 0, "", "", kKeptPassword)},
+        LoadCase{"InsideTexts",
+                 "2\r\n1\r\n2\r\n\xEF\xBB\xBF"
+                 "4\r\n\xEF\xBB\xBFName\r\n\xEF\xBB\xBF\r\n",
+                 MakeSettings(2, 1, 2,
+                              "\xEF\xBB\xBF"
+                              "4",
+                              "\xEF\xBB\xBFName", "\xEF\xBB\xBF")},
+        LoadCase{"TwiceAtTheStart", "\xEF\xBB\xBF\xEF\xBB\xBF" + kDefaultSettingsFile,
+                 MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106},
+        LoadCase{"AfterBlanks", " \xEF\xBB\xBF" + kDefaultSettingsFile,
+                 MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106},
+        LoadCase{"BeforeTheSecondNumber",
+                 "5\r\n\xEF\xBB\xBF"
+                 "0\r\n3\r\n",
+                 MakeSettings(5, 1, 2, "4", "My Quorbel Server", ""), 106},
+        LoadCase{"PartOfAMark", "\xEF\xBB" + kDefaultSettingsFile,
+                 MakeSettings(2, 1, 2, "4", "My Quorbel Server", ""), 106}),
     LoadCaseName);
 
 // Only six lines of at most 128 KiB each are read, however large the file: what lies after the
@@ -213,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {5 << 20, 'j'}},
         LoadCase{"MegabytesOfLinesAfterTheSixthLine",
                  kHeadLines + "Name\r\n\r\n",
-                 MakeSettings(2, 1, 2, "4", "Name", kKept),
+                 MakeSettings(2, 1, 2, "4", "Name", kKeptPassword),
                  0,
                  {5 << 20, '\n'}}),
     LoadCaseName);
@@ -247,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"BigEndian", Utf16(kUtf16File, true),
                  MakeSettings(5, 0, 3, "8", "Arena", "secret")},
         LoadCase{"LineFeedsOnlyAndNoPassword", Utf16(u"5\n0\n3\n8\nArena\n\n", false),
-                 MakeSettings(5, 0, 3, "8", "Arena", kKept)},
+                 MakeSettings(5, 0, 3, "8", "Arena", kKeptPassword)},
         LoadCase{"AsNotepadSavesTheDefaults",
                  Utf16(u"2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n", false), DefaultsFetched()},
         LoadCase{"BadNumberStillStops", Utf16(u"5\r\nx\r\n3\r\n", true),
@@ -265,9 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
                               std::string("\0"
                                           "8\0\0",
                                           4),
-                              std::string("\0A\0\0", 4), kKept)},
+                              std::string("\0A\0\0", 4), kKeptPassword)},
         LoadCase{"NulInTheSixthLine", kHeadLines + "Name\r\np" + std::string(1, '\0') + "w\r\n",
-                 MakeSettings(2, 1, 2, "4", "Name", kKept)}),
+                 MakeSettings(2, 1, 2, "4", "Name", kKeptPassword)}),
     LoadCaseName);
 
 // Each line that cannot be read says which it is and why.
@@ -315,7 +321,7 @@ TEST(SettingsFileSixthLine, IsFoundPastBadNumbers) {
              {"\r\n \r\nabc\r\n\r\n0\r\n3\r\n8\r\nName\r\npw\r\n", "pw"},
              {"\xEF\xBB\xBFx\r\n0\r\n0\r\n4\r\nN\r\n pw \r\nmore\r\n", " pw "},
              {"5\nx\n3\n8\nName\npw\n", "pw"},
-             {kDefaultFile, ""},
+             {kDefaultSettingsFile, ""},
              {"5\r\nabc\r\n", ""},
              {"5\r\nx\r\n3\r\n8\r\nName\r\np" + std::string(1, '\0') + "w\r\n", ""},
              {Utf16(u"5\r\nx\r\n3\r\n8\r\nName\r\nsecret\r\n", true), "secret"},
@@ -329,19 +335,19 @@ TEST(SettingsFileSixthLine, IsFoundPastBadNumbers) {
 TEST_F(SettingsFileTest, NoFileLeavesTheFileSettingsAndFetchesThePassword) {
     LaunchSettings settings = MakeSettings(7, 0, 3, "x", "y", "z");
     LoadSettings(settings, passwords, run);
-    EXPECT_EQ(settings, MakeSettings(7, 0, 3, "x", "y", kKept));
+    EXPECT_EQ(settings, MakeSettings(7, 0, 3, "x", "y", kKeptPassword));
     EXPECT_EQ(passwords.fetches(), 1);
-    EXPECT_EQ(run.keptPassword, kKept);
+    EXPECT_EQ(run.keptPassword, kKeptPassword);
     EXPECT_TRUE(EntryNames(folder.path()).empty());
 }
 
 // --- Saving ------------------------------------------------------------------------------------
 
 TEST_F(SettingsFileTest, DefaultSettingsGiveTheThirtyThreeBytes) {
-    run.keptPassword = kKept;
+    run.keptPassword = kKeptPassword;
     SaveSettings(LaunchSettings{}, passwords, run);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
-    EXPECT_EQ(kDefaultFile.size(), 33u);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultSettingsFile);
+    EXPECT_EQ(kDefaultSettingsFile.size(), 33u);
     EXPECT_EQ(passwords.stores(), 1);
     EXPECT_EQ(passwords.kept(), ""); // the empty password is stored as the empty text
 }
@@ -353,18 +359,18 @@ TEST_F(SettingsFileTest, PasswordGoesToTheStoreNeverToTheFile) {
 }
 
 TEST_F(SettingsFileTest, PasswordFromTheSixthLineMovesToTheStore) {
-    WriteBytes("launcher.ini", kDefaultFile.substr(0, 31) + "from the file\r\n");
+    WriteBytes("launcher.ini", kDefaultSettingsFile.substr(0, 31) + "from the file\r\n");
     LaunchSettings settings;
     LoadSettings(settings, passwords, run);
     SaveSettings(settings, passwords, run);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultSettingsFile);
     EXPECT_EQ(passwords.kept(), "from the file");
 }
 
 TEST_F(SettingsFileTest, LongerOldFileIsReplacedWhole) {
     WriteBytes("launcher.ini", std::string(5000, 'x') + "\r\n");
     SaveSettings(LaunchSettings{}, passwords, run);
-    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultFile);
+    EXPECT_EQ(ReadBytes("launcher.ini"), kDefaultSettingsFile);
     EXPECT_EQ(EntryNames(folder.path()), std::set<std::string>{"launcher.ini"});
 }
 
@@ -386,7 +392,7 @@ TEST_F(SettingsFileTest, FailedFileWriteLeavesThePasswordStoreAlone) {
         EXPECT_EQ(error.errorCode(), 5);
     }
     EXPECT_EQ(passwords.stores(), 0);
-    EXPECT_EQ(passwords.kept(), kKept);
+    EXPECT_EQ(passwords.kept(), kKeptPassword);
 }
 
 // A text is saved only as long as the next load can read it back: one byte more than a line of
@@ -451,7 +457,7 @@ TEST_F(SettingsFileTest, LongLinesLoadWhole) {
     LaunchSettings settings;
     LoadSettings(settings, passwords, run);
     EXPECT_TRUE(settings.serverName == expected) << "the longest text differs";
-    EXPECT_EQ(settings.serverPassword, kKept);
+    EXPECT_EQ(settings.serverPassword, kKeptPassword);
 }
 
 // --- Round trips -------------------------------------------------------------------------------

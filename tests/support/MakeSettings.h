@@ -19,3 +19,6 @@ inline LaunchSettings MakeSettings(std::int32_t resolution, std::int32_t mode, s
     s.serverPassword = std::move(password);
     return s;
 }
+
+// The bytes of launcher.ini that the design values make, no password kept.
+inline const std::string kDefaultSettingsFile = "2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n";

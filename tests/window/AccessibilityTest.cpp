@@ -3,6 +3,7 @@
 // the page changes.
 
 #include "launch/FormDesign.h"
+#include "tests/support/DesignText.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestForm.h"
 #include "window/Unit1.h"
@@ -13,10 +14,6 @@
 #include <memory>
 
 namespace {
-
-QString Text(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString RoleName(QAccessible::Role role) {
     return QMetaEnum::fromType<QAccessible::Role>().valueToKey(role);
@@ -114,11 +111,11 @@ void AccessibilityTest::whatAScreenReaderHears() {
 
     // The form's description says the same, so that both front ends read it out alike.
     if (const ControlDesign* design = FindControl(control.toStdString())) {
-        QCOMPARE(Text(design->accessibleName.empty() ? design->text : design->accessibleName),
+        QCOMPARE(DesignText(design->accessibleName.empty() ? design->text : design->accessibleName),
                  name);
-        QCOMPARE(Text(AccessibleDescription(*design)), description);
+        QCOMPARE(DesignText(AccessibleDescription(*design)), description);
     } else {
-        QCOMPARE(name, Text(kFormCaption));
+        QCOMPARE(name, DesignText(kFormCaption));
     }
 }
 
@@ -247,7 +244,7 @@ void AccessibilityTest::focusAfterPageSwitch() {
     QWidget* now = QApplication::focusWidget();
     QVERIFY(now != nullptr);
     QCOMPARE(now->objectName(), focusedAfter);
-    QCOMPARE(Text(FirstFocusOfPage(static_cast<std::size_t>(1 - page))), focusedAfter);
+    QCOMPARE(DesignText(FirstFocusOfPage(static_cast<std::size_t>(1 - page))), focusedAfter);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(now);
     QVERIFY(accessible->state().focused);
     QCOMPARE(accessible->text(QAccessible::Name), heard);

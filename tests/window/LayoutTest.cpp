@@ -3,6 +3,7 @@
 // window looks like in its own rendering.
 
 #include "launch/FormDesign.h"
+#include "tests/support/DesignText.h"
 #include "tests/support/ExpectedForm.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestForm.h"
@@ -20,10 +21,6 @@
 #include <string>
 
 namespace {
-
-QString Text(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QStringList Rows(const QComboBox* combo) {
     QStringList rows;
@@ -92,7 +89,9 @@ private slots:
     void faces();
 
 private:
-    QWidget* Control(std::string_view name) const { return form->findChild<QWidget*>(Text(name)); }
+    QWidget* Control(std::string_view name) const {
+        return form->findChild<QWidget*>(DesignText(name));
+    }
     // The member of the window called `name`, as the program and the tests use it.
     QWidget* Member(const QString& name) const;
     std::unique_ptr<TForm1> form;
@@ -181,12 +180,12 @@ void LayoutTest::listsShowTheLaunchTables() {
     QStringList labels;
     QStringList arguments;
     for (const ResolutionRow& row : kResolutions) {
-        labels.append(Text(row.label));
-        arguments.append(Text(row.argument));
+        labels.append(DesignText(row.label));
+        arguments.append(DesignText(row.argument));
     }
     QStringList levels;
     for (std::string_view level : kDetailLevels)
-        levels.append(Text(level));
+        levels.append(DesignText(level));
     QCOMPARE(Rows(form->ComboBox1), labels);
     QCOMPARE(Rows(form->ComboBox2), arguments);
     QCOMPARE(Rows(form->ComboBox3), levels);
@@ -217,13 +216,13 @@ void LayoutTest::window() {
     QVERIFY(form->isWindow());
     QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(form->windowType(), Qt::Window);
-    QCOMPARE(form->windowTitle(), Text(kFormCaption));
+    QCOMPARE(form->windowTitle(), DesignText(kFormCaption));
     QVERIFY(form->windowIcon().availableSizes().contains(QSize(32, 32)));
     QVERIFY(LauncherIcon().pixmap(32, 32).hasAlphaChannel());
     QCOMPARE(BackgroundPicture().size(), size);
 
     const QFont font = form->font();
-    QCOMPARE(font.families().value(0), Text(kFontFace));
+    QCOMPARE(font.families().value(0), DesignText(kFontFace));
     QCOMPARE(font.pixelSize(), kFontPixels);
     QVERIFY(!font.bold() && !font.italic() && !font.underline());
     // Whatever face stands in for Tahoma, showing the window keeps its size.

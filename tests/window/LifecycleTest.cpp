@@ -3,6 +3,7 @@
 
 #include "app/SessionEnd.h"
 #include "tests/support/Files.h"
+#include "tests/support/MakeSettings.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/StandInGame.h"
@@ -19,7 +20,6 @@ namespace fs = std::filesystem;
 using Arguments = std::vector<std::string>;
 
 namespace {
-const std::string kDefaults = "2\r\n1\r\n2\r\n4\r\nMy Quorbel Server\r\n\r\n";
 
 // Runs the program's event loop with `action` as its first event. True when the action ended
 // the program: it told the event loop to end with code 0. Event processing stops once the loop is
@@ -204,12 +204,12 @@ void LifecycleTest::closeRequests() {
         else
             form.close();
     }));
-    QCOMPARE(ReadBytes(form.folder / "launcher.ini"), kDefaults);
+    QCOMPARE(ReadBytes(form.folder / "launcher.ini"), kDefaultSettingsFile);
     QCOMPARE(form.passwords.kept(), std::string("pass word"));
 }
 
 void LifecycleTest::failedSaveKeepsTheWindowOpenUntilALaterClose() {
-    TestForm form(kDefaults);
+    TestForm form(kDefaultSettingsFile);
     const fs::path file = form.folder / "launcher.ini";
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     form.show();
@@ -221,7 +221,7 @@ void LifecycleTest::failedSaveKeepsTheWindowOpenUntilALaterClose() {
 
     QVERIFY(!EndsTheProgram([&] { form.Button3->click(); }));
     QVERIFY(form.isVisible());
-    QCOMPARE(ReadBytes(file), kDefaults);
+    QCOMPARE(ReadBytes(file), kDefaultSettingsFile);
     QCOMPARE(boxes.boxes().size(), 1u);
     QCOMPARE(boxes.boxes()[0].text, QString("File access denied."));
     QCOMPARE(boxes.boxes()[0].owner, &form);
@@ -236,7 +236,7 @@ void LifecycleTest::failedSaveKeepsTheWindowOpenUntilALaterClose() {
 // No close can trap the player: when the close after a failed one fails as well, the box says so,
 // with the settings not saved, and the program ends.
 void LifecycleTest::secondFailedSaveEndsTheProgram() {
-    TestForm form(kDefaults);
+    TestForm form(kDefaultSettingsFile);
     const fs::path file = form.folder / "launcher.ini";
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     form.show();
@@ -248,7 +248,7 @@ void LifecycleTest::secondFailedSaveEndsTheProgram() {
     QCOMPARE(boxes.boxes().size(), 2u);
     QCOMPARE(boxes.boxes()[0].text, QString("File access denied."));
     QCOMPARE(boxes.boxes()[1].text, QString("File access denied. The settings were not saved."));
-    QCOMPARE(ReadBytes(file), kDefaults);
+    QCOMPARE(ReadBytes(file), kDefaultSettingsFile);
     QCOMPARE(form.passwords.stores(), 0);
 }
 
@@ -262,7 +262,7 @@ void LifecycleTest::refusedPasswordIsShownAndTheLauncherEnds() {
     QVERIFY(EndsTheProgram([&] { form.Button3->click(); }));
     QCOMPARE(boxes.boxes().size(), 1u);
     QCOMPARE(boxes.boxes()[0].text, QString("The keyring refused the password."));
-    QCOMPARE(ReadBytes(form.folder / "launcher.ini"), kDefaults);
+    QCOMPARE(ReadBytes(form.folder / "launcher.ini"), kDefaultSettingsFile);
 }
 
 // A password that could not be read: every setting of the file is shown, the box says why the
@@ -303,7 +303,7 @@ void LifecycleTest::failedPasswordReadIsShownOnce() {
 // the read failed) starts nothing and says why; once the player has edited the field, emptied
 // again by the keyboard, the server starts without a password.
 void LifecycleTest::unreadPasswordStartsNoServerUntilEdited() {
-    TestGameFolder game(kDefaults);
+    TestGameFolder game(kDefaultSettingsFile);
     game.passwords.Store("kept");
     game.passwords.RefuseFetches(MemoryPasswordStore::Cause::Refused);
     StandInGame server(game.folder.path());
