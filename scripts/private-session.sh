@@ -4,13 +4,20 @@
 #   - HOME and the XDG folders point into a throwaway folder, set before anything starts;
 #   - a D-Bus session bus of its own (dbus-run-session);
 #   - gnome-keyring on that bus, unlocked non-interactively with a throwaway password.
-# Everything is stopped and removed afterwards; the command's exit status is kept.
+# Everything is stopped and removed afterwards; the command's exit status is kept. With
+# --no-keyring the session has no keyring: for the Windows launcher's cases, whose passwords go to
+# Wine's Credential Manager, it saves a keyring's start.
 #
-#   scripts/private-session.sh COMMAND [ARGUMENT...]
+#   scripts/private-session.sh [--no-keyring] COMMAND [ARGUMENT...]
 set -euo pipefail
 
+keyring_wanted=yes
+if [ "${1:-}" = --no-keyring ]; then
+  keyring_wanted=
+  shift
+fi
 if [ $# -eq 0 ]; then
-  echo "usage: $0 COMMAND [ARGUMENT...]" >&2
+  echo "usage: $0 [--no-keyring] COMMAND [ARGUMENT...]" >&2
   exit 2
 fi
 
@@ -26,7 +33,11 @@ if [ "$1" != "--inside-bus" ]; then
   export QUORBEL_PRIVATE_SESSION=$session
   unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL SSH_AUTH_SOCK DISPLAY WAYLAND_DISPLAY
   status=0
-  dbus-run-session -- "$0" --inside-bus "$@" || status=$?
+  if [ -n "$keyring_wanted" ]; then
+    dbus-run-session -- "$0" --inside-bus "$@" || status=$?
+  else
+    dbus-run-session -- "$@" || status=$?
+  fi
   exit "$status"
 fi
 shift

@@ -18,8 +18,8 @@
 # STANDIN is the Windows stand-in game (tests/support/windows/StandInGame.cpp); without it the game
 # is a shell stand-in. With PREFIX the case runs Wine in a copy of that prefix, with a wineserver of
 # its own. Each case runs alone: in a private session (scripts/private-session.sh: its own home,
-# session bus and keyring), on a 1024 by 768 Xvfb of its own, in a temporary game folder. So the
-# cases run side by side.
+# session bus and, for the Linux launcher, keyring), on a 1024 by 768 Xvfb of its own, in a
+# temporary game folder. So the cases run side by side.
 #
 # Written in bash rather than Python with python3-xlib: the cases are mostly processes, files,
 # signals, mounts, another user (setpriv), session buses and Wine, each a command that a developer
@@ -542,9 +542,13 @@ run_case() {
     fi
     name=$1
     declare -F "case_$name" >/dev/null || { echo "no such case: $name" >&2; exit 2; }
-    # A private session and a display of the case's own, unless this is the run inside them.
+    # A private session and a display of the case's own, unless this is the run inside them. The
+    # Windows launcher keeps its password in Wine's Credential Manager: its session needs no
+    # keyring.
     if [ "${QUORBEL_E2E_CASE:-}" != "$name" ]; then
-        exec env QUORBEL_E2E_CASE="$name" "$scripts/private-session.sh" \
+        local session=("$scripts/private-session.sh")
+        [ "$LAUNCHER_KIND" != windows ] || session+=(--no-keyring)
+        exec env QUORBEL_E2E_CASE="$name" "${session[@]}" \
             "$scripts/with-xvfb.sh" --no-glx "${screen_size:-1024x768}" "$self" "$@"
     fi
     launcher=$(realpath "$2")
