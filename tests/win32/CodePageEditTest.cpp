@@ -165,10 +165,13 @@ TEST_F(CodePageEditTest, NoSecondReportWhileTheFirstShows) {
     EXPECT_EQ(refused.size(), 2U);
 }
 
-// A long pasted text is checked whole: one foreign character at its end refuses all of it.
+// A long pasted text is checked whole: one foreign character at its end refuses all of it. Its
+// length is past what 16 bits count; Wine's edit control takes a time that grows with the square
+// of it.
 TEST_F(CodePageEditTest, LongPasteWithOneForeignCharacter) {
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-    std::wstring text(200'000, L'a');
+    const std::size_t length = 70'000;
+    std::wstring text(length, L'a');
     text += L'\u0414';
     PutOnClipboard(text);
     SendMessageW(edit, WM_PASTE, 0, 0);
@@ -176,7 +179,7 @@ TEST_F(CodePageEditTest, LongPasteWithOneForeignCharacter) {
     text.pop_back();
     PutOnClipboard(text);
     SendMessageW(edit, WM_PASTE, 0, 0);
-    EXPECT_EQ(WideText(edit).size(), 200'000U + 7);
+    EXPECT_EQ(WideText(edit).size(), length + 7);
     EXPECT_EQ(refused.size(), 1U);
 }
 
