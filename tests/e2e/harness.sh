@@ -502,16 +502,22 @@ make_prefix() { # folder
         cp -a "$WINEPREFIX" "$1"' make-prefix "$1"
 }
 
-# A prefix and a wineserver of the case's own, warmed up on the case's display, so that Wine's
-# background programs (the clipboard's among them) serve this display and nothing is shared. The
-# script's function before_wine, if any, runs before the first program; its function after_case,
-# if any, runs when the case ends, before Wine is stopped.
-start_wine() {
-    "$scripts/copy-wine-prefix.sh" "$prefix" "$work/prefix"
-    export WINEPREFIX=$work/prefix
+# Wine quiet, without Mono, Gecko or menu entries, and with no session named from outside.
+wine_environment() {
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
     unset WINEARCH WINESERVER WINELOADER
+}
+
+# A prefix and a wineserver of the case's own, warmed up on the case's display, so that Wine's
+# background programs (the clipboard's among them) serve this display and nothing is shared. The
+# script's function before_wine, if any, runs before the first program; its function after_case,
+# if any, runs when the case ends, before Wine is stopped. Its function runs_own_wine, if any,
+# says which cases start their Wine themselves (as another user, say): they get none from here.
+start_wine() {
+    "$scripts/copy-wine-prefix.sh" "$prefix" "$work/prefix"
+    export WINEPREFIX=$work/prefix
+    wine_environment
     timeout "$LIMIT" wineserver -p </dev/null >/dev/null 2>&1 || fail "the wineserver did not start"
     if declare -F before_wine >/dev/null; then before_wine; fi
     if [ "$LAUNCHER_KIND" = windows ] && [ -n "$session_probe" ]; then
@@ -565,7 +571,13 @@ run_case() {
     # The mark of the programs that this case starts (games_running).
     export QUORBEL_E2E_WORK=$work
     SECONDS=0
-    if [ -n "$prefix" ]; then start_wine; fi
+    if [ -n "$prefix" ]; then
+        if declare -F runs_own_wine >/dev/null && runs_own_wine; then
+            wine_environment
+        else
+            start_wine
+        fi
+    fi
     make_game
     "case_$name"
     echo "PASS ($name) after ${SECONDS}s"

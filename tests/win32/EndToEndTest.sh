@@ -423,8 +423,10 @@ case_screen_density_120_dpi() {
 # A player who is not root: the user 65534 with a home, a copy of the case's prefix and a
 # wineserver of its own, on the case's display (its Xvfb has no authorization file). The game
 # folder is root's, 0755, as an installed game is: Wine refuses the player's writes there with
-# ERROR_ACCESS_DENIED, as Program Files does a standard user's.
+# ERROR_ACCESS_DENIED, as Program Files does a standard user's. Such a case, named *_as_a_player,
+# runs Wine as the player only.
 readonly PLAYER=65534
+runs_own_wine() { [[ $name == *_as_a_player ]]; }
 as_player=()
 start_player_wine() {
     local player=$work/player
@@ -508,10 +510,10 @@ case_deep_game_folder_as_a_player() {
     mkdir -p "$(dirname "$deep")"
     mv "$game" "$deep"
     game=$deep
-    local windows_folder
-    windows_folder=$(timeout "$LIMIT" winepath -w "$game" 2>/dev/null)
-    expect_eq "the game folder's length" 226 "${#windows_folder}"
     start_player_wine
+    local windows_folder
+    windows_folder=$(timeout "$LIMIT" "${as_player[@]}" winepath -w "$game" 2>/dev/null)
+    expect_eq "the game folder's length" 226 "${#windows_folder}"
     set_player_local_app_data 'C:\users\player\AppData\Local'
     local copy
     copy=$work/player/prefix/drive_c/users/player/AppData/Local/VirtualStore$(realpath "$game")/launcher.ini
