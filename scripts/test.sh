@@ -10,10 +10,11 @@
 # The Linux build goes first; the Windows build runs beside it at a lower priority, taking the
 # processor time that the Linux build leaves (its links, its generators), and goes on while the
 # Linux tests run, which mostly wait on displays and programs. The Windows tests start as soon as
-# their build is done, beside the Linux tests. Both phases run; the command fails when either
-# fails. Each phase's tests run side by side, as many at once as there are cores (the Windows
-# tests one more; a -j among the arguments wins), the longest first; those that share something
-# say so to ctest (RESOURCE_LOCK). No test waits for ever.
+# their build is done, beside the Linux tests; the fuzzer, last of the Linux tests, beside them.
+# Both phases run; the command fails when either fails. Each phase's tests run side by side, as
+# many at once as there are cores (the Windows tests one more; a -j among the arguments wins), the
+# longest first; those that share something say so to ctest (RESOURCE_LOCK). No test waits for
+# ever.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -21,9 +22,12 @@ status=0
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorbel-test-XXXXXX")
 windows_build=
+fuzz=
 cleanup() {
-    # The Windows phase runs in a process group of its own: its builds and tests end with it.
-    if [ -n "$windows_build" ]; then kill -- "-$windows_build" 2>/dev/null || true; fi
+    # The Windows phase and the fuzzer run in process groups of their own: what they started ends
+    # with them.
+    local group
+    for group in $windows_build $fuzz; do kill -- "-$group" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -83,9 +87,16 @@ echo "== Linux launcher"
 cmake --build build -j"$(nproc)"
 took "Linux build"
 
+# The fuzzer keeps a core busy for its whole time: it runs beside the Windows tests, which leave
+# the processor idle while Wine's programs start and wait on each other.
 scripts/private-session.sh ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 \
-    "$@" || status=$?
+    -LE fuzz "$@" || status=$?
 took "Linux tests"
+set -m
+scripts/private-session.sh ctest --test-dir build --output-on-failure --timeout 600 -L fuzz \
+    "$@" >"$work/fuzz.log" 2>&1 &
+fuzz=$!
+set +m
 
 echo "== Windows launcher (mingw-w64, tests under Wine)"
 windows_status=0
@@ -94,5 +105,10 @@ windows_build=
 cat "$work/windows.log"
 took "rest of the Windows phase after the Linux tests"
 [ "$windows_status" -eq 0 ] || status=$windows_status
+
+echo "== The settings file's fuzzer (beside the Windows tests)"
+wait "$fuzz" || status=$?
+fuzz=
+cat "$work/fuzz.log"
 
 exit "$status"
