@@ -117,7 +117,8 @@ cleanup() {
     done
     for mount in "${mounts[@]}"; do umount -l "$mount" 2>/dev/null || true; done
     if declare -F after_case >/dev/null; then after_case; fi
-    if [ -n "${WINEPREFIX:-}" ]; then stop_wine; fi
+    # Only the case's own Wine: the session that runs the cases may have a prefix of its own.
+    if [ -n "$work" ] && [ "${WINEPREFIX:-}" = "$work/prefix" ]; then stop_wine; fi
     if [ -n "$work" ] && [ -z "${KEEP_WORK:-}" ]; then rm -rf "$work"; fi
 }
 
@@ -573,6 +574,9 @@ run_case() {
     SECONDS=0
     if [ -n "$prefix" ]; then
         if declare -F runs_own_wine >/dev/null && runs_own_wine; then
+            # No prefix from outside (the Windows tests' session's) for a program that the case
+            # starts without naming one.
+            unset WINEPREFIX
             wine_environment
         else
             start_wine

@@ -23,6 +23,13 @@ printf '2\r\n1\r\n2\r\n4\r\nnnnnnnnnnn\r\n\r\n' >new
 cp old launcher.ini
 entries() { LC_ALL=C ls -A | grep -v -x -e old -e new | tr '\n' ' '; }
 
+# The session's wineserver and Wine's background programs run before the limited starts. A
+# wineserver that one of them started would inherit the limit and end at its first larger write
+# ("wineserver crashed"), and background programs that they started would inherit the limit too
+# and hold this test's output open.
+wineserver -p </dev/null >/dev/null 2>&1 || true
+timeout 60 wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || fail "Wine did not start"
+
 status=0
 (trap '' XFSZ && exec prlimit --fsize=4096 wine "$program" 100000) || status=$?
 [ "$status" -eq 3 ] || fail "refused write: exit status $status, not 3 (an I/O error)"
