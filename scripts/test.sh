@@ -92,11 +92,13 @@ took "Linux build"
 scripts/private-session.sh ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 \
     -LE fuzz "$@" || status=$?
 took "Linux tests"
-set -m
-scripts/private-session.sh ctest --test-dir build --output-on-failure --timeout 600 -L fuzz \
-    "$@" >"$work/fuzz.log" 2>&1 &
-fuzz=$!
-set +m
+if ctest --test-dir build -N -L fuzz "$@" | grep -q '^Total Tests: [1-9]'; then
+    set -m
+    scripts/private-session.sh ctest --test-dir build --output-on-failure --timeout 600 -L fuzz \
+        "$@" >"$work/fuzz.log" 2>&1 &
+    fuzz=$!
+    set +m
+fi
 
 echo "== Windows launcher (mingw-w64, tests under Wine)"
 windows_status=0
@@ -106,9 +108,11 @@ cat "$work/windows.log"
 took "rest of the Windows phase after the Linux tests"
 [ "$windows_status" -eq 0 ] || status=$windows_status
 
-echo "== The settings file's fuzzer (beside the Windows tests)"
-wait "$fuzz" || status=$?
-fuzz=
-cat "$work/fuzz.log"
+if [ -n "$fuzz" ]; then
+    echo "== The settings file's fuzzer (beside the Windows tests)"
+    wait "$fuzz" || status=$?
+    fuzz=
+    cat "$work/fuzz.log"
+fi
 
 exit "$status"
