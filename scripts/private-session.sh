@@ -3,7 +3,8 @@
 # files, session bus, display or keyring:
 #   - HOME and the XDG folders point into a throwaway folder, set before anything starts;
 #   - a D-Bus session bus of its own (dbus-run-session);
-#   - gnome-keyring on that bus, unlocked non-interactively with a throwaway password.
+#   - gnome-keyring on that bus, unlocked non-interactively with a throwaway password (unless
+#     --no-keyring).
 # Everything is stopped and removed afterwards; the command's exit status is kept. With
 # --no-keyring the session has no keyring: for the Windows launcher's cases, whose passwords go to
 # Wine's Credential Manager, it saves a keyring's start.

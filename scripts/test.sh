@@ -79,7 +79,7 @@ windows_phase() {
     return "$status"
 }
 set -m
-windows_phase "$@" >"$work/windows.log" 2>&1 &
+windows_phase "$@" </dev/null >"$work/windows.log" 2>&1 &
 windows_build=$!
 set +m
 
@@ -92,10 +92,11 @@ took "Linux build"
 scripts/private-session.sh ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 \
     -LE fuzz "$@" || status=$?
 took "Linux tests"
-if ctest --test-dir build -N -L fuzz "$@" | grep -q '^Total Tests: [1-9]'; then
+# (Unless the arguments leave it out; it needs no keyring.)
+if [[ $(ctest --test-dir build -N -L fuzz "$@") =~ Total\ Tests:\ [1-9] ]]; then
     set -m
-    scripts/private-session.sh ctest --test-dir build --output-on-failure --timeout 600 -L fuzz \
-        "$@" >"$work/fuzz.log" 2>&1 &
+    scripts/private-session.sh --no-keyring ctest --test-dir build --output-on-failure \
+        --timeout 600 -L fuzz "$@" </dev/null >"$work/fuzz.log" 2>&1 &
     fuzz=$!
     set +m
 fi

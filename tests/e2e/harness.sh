@@ -574,9 +574,9 @@ run_case() {
     SECONDS=0
     if [ -n "$prefix" ]; then
         if declare -F runs_own_wine >/dev/null && runs_own_wine; then
-            # No prefix from outside (the Windows tests' session's) for a program that the case
-            # starts without naming one.
-            unset WINEPREFIX
+            # Not the prefix from outside (the Windows tests' session's) for a program that the
+            # case starts without naming one, but the case's own, which the clean-up stops.
+            export WINEPREFIX=$work/prefix
             wine_environment
         else
             start_wine
