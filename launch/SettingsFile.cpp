@@ -12,6 +12,7 @@
 #include "launch/SettingsPlace.h"
 #include "launch/SettingsReader.h"
 
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,10 +54,13 @@ struct NumberLines {
 constexpr std::size_t kLongestText = SettingsReader::kLongestLine - (kLineEnd.size() - 1);
 
 // A text written longer than that would stop every later load at its line, and every close after
-// it: such a text is not written at all. `what` names the text, capitalised.
+// it: such a text is not written at all. `what` names the text as RequireSingleLine's does
+// ("the server name"); the message begins with it.
 void RequireReadableBack(std::string_view text, const char* what) {
     if (text.size() > kLongestText) {
-        throw EInOutError::UnreadableLine(std::string(what) + " is longer than the " +
+        std::string message = what;
+        message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+        throw EInOutError::UnreadableLine(message + " is longer than the " +
                                           std::to_string(kLongestText) +
                                           " bytes that a line of launcher.ini holds");
     }
@@ -70,8 +74,8 @@ std::vector<std::string_view> FilePieces(const LaunchSettings& settings, const N
     RequireSingleLine(settings.playersText, "the players text");
     RequireSingleLine(settings.serverName, "the server name");
     RequireSingleLine(sixthLine, "the sixth line");
-    RequireReadableBack(settings.playersText, "The players text");
-    RequireReadableBack(settings.serverName, "The server name");
+    RequireReadableBack(settings.playersText, "the players text");
+    RequireReadableBack(settings.serverName, "the server name");
     return {
         numbers.resolution,   kLineEnd, numbers.windowMode,  kLineEnd, numbers.detail, kLineEnd,
         settings.playersText, kLineEnd, settings.serverName, kLineEnd, sixthLine,      kLineEnd};
