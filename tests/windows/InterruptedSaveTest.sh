@@ -26,9 +26,9 @@ entries() { LC_ALL=C ls -A | grep -v -x -e old -e new | tr '\n' ' '; }
 # The session's wineserver and Wine's background programs run before the limited starts. A
 # wineserver that one of them started would inherit the limit and end at its first larger write
 # ("wineserver crashed"), and background programs that they started would inherit the limit too
-# and hold this test's output open.
-# (Status 2: the session's runs already.)
-timeout 60 wineserver -p </dev/null >/dev/null 2>&1 || [ $? -eq 2 ] || fail "the wineserver did not start"
+# and hold this test's output open. (wineserver -p ends with status 2 where one runs already.)
+timeout 60 wineserver -p </dev/null >/dev/null 2>&1 || [ $? -eq 2 ] ||
+    fail "the wineserver did not start"
 timeout 60 wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || fail "Wine did not start"
 
 status=0
